@@ -1,0 +1,83 @@
+#include "app/commandline.h"
+
+#include "app/paths.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace {
+
+const QString kConfigOption = QStringLiteral("config");
+const QString kDaemonOption = QStringLiteral("daemon");
+const QString kManageOption = QStringLiteral("manage");
+const QString kHideAllOption = QStringLiteral("hide-all");
+
+} // namespace
+
+void setUpCommandLineParser(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("A transparent analog clock for the desktop.\n\nSettings live in %1, one file "
+                       "per clock. Right-click the clock for its menu.")
+            .arg(configDir()));
+    parser.addHelpOption();
+    parser.addOption(QCommandLineOption(
+        {QStringLiteral("c"), kConfigOption},
+        QStringLiteral("Read and write NAME instead of the default config. A bare name is a file in "
+                       "the config directory, so \"world\" means world.cfg; anything with a / in it "
+                       "is a path of your own. Repeat the option to run several clocks at once, one "
+                       "per config."),
+        QStringLiteral("name")));
+    parser.addOption(QCommandLineOption(
+        {QStringLiteral("d"), kDaemonOption},
+        QStringLiteral("Put the clocks up and nothing else. This is what starting at login does, "
+                       "where a window asking to be dealt with is the last thing wanted.")));
+    parser.addOption(QCommandLineOption(
+        kManageOption,
+        QStringLiteral("Put the clocks up and open Manage clocks with them. The default, so this is "
+                       "only needed to say so explicitly -- the Windows taskbar menu uses it.")));
+    parser.addOption(QCommandLineOption(
+        kHideAllOption,
+        QStringLiteral("Put every clock away and leave the program running, which is what the "
+                       "taskbar menu's Hide all clocks does. With no copy already running there is "
+                       "nothing to hide, and this does nothing.")));
+}
+
+CommandLineOptions commandLineOptions(const QCommandLineParser &parser)
+{
+    CommandLineOptions options;
+    options.configPaths = resolveConfigNames(parser.values(kConfigOption));
+    options.daemon = parser.isSet(kDaemonOption);
+    options.manage = parser.isSet(kManageOption);
+    options.hideAll = parser.isSet(kHideAllOption);
+    return options;
+}
+
+QByteArray conflictMessage(const CommandLineOptions &options)
+{
+    if (options.daemon && options.manage)
+        return "horalo: --daemon and --manage ask for different things; give one or neither\n";
+    if (options.hideAll && (options.daemon || options.manage))
+        return "horalo: --hide-all puts the clocks away; asking for them at the same time does not "
+               "make sense\n";
+    return {};
+}
+
+QStringList requestFor(const CommandLineOptions &options)
+{
+    const char *mode = options.hideAll ? kRequestHideAll
+        : options.daemon               ? kRequestDaemon
+                                       : kRequestManage;
+    return QStringList{QString::fromLatin1(mode)} + options.configPaths;
+}
+
+QStringList resolveConfigNames(const QStringList &values)
+{
+    QStringList paths;
+    for (const QString &value : values) {
+        const QString path = resolveConfigName(value);
+        if (!paths.contains(path))
+            paths.append(path);
+    }
+    return paths;
+}

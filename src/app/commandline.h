@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QCommandLineParser;
+
+// What the command line asks for.
+struct CommandLineOptions
+{
+    QStringList configPaths; // resolved, duplicates dropped, first occurrence first
+    bool daemon = false;
+    bool manage = false;
+    bool hideAll = false;
+};
+
+// Adds the description, the help option and horalo's four options to parser.
+void setUpCommandLineParser(QCommandLineParser &parser);
+
+// Reads the options a processed parser found.
+CommandLineOptions commandLineOptions(const QCommandLineParser &parser);
+
+// The line to print (with its newline) when the options conflict, or "".
+QByteArray conflictMessage(const CommandLineOptions &options);
+
+// The request a second copy hands to the running one: a mode word, then paths.
+QStringList requestFor(const CommandLineOptions &options);
+
+// Each --config value resolved to a path, each path kept once, order kept.
+QStringList resolveConfigNames(const QStringList &values);
+
+inline constexpr char kRequestHideAll[] = "hide-all";
+inline constexpr char kRequestDaemon[] = "daemon";
+inline constexpr char kRequestManage[] = "manage";

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// Where horalo keeps its files and how a clock's file maps to its name.
+// All of these are pure functions of their input, the environment and the
+// file system; none of them creates anything.
+
+inline constexpr char kDefaultConfigFile[] = "default.cfg";
+inline constexpr char kIndexFile[] = "horalos.cfg";
+inline constexpr char kLegacyIndexFile[] = "clocks.cfg";
+inline constexpr char kLegacySettingsFile[] = "horalo.cfg";
+inline constexpr char kDefaultClockName[] = "Default";
+
+// $APPDATA/horalo, or ~/horalo without APPDATA; "/" is the only separator.
+QString configDir();
+QString defaultConfigPath();
+QString indexPath();
+QString legacyIndexPath();
+
+// The meaning of one --config value as an absolute file path.
+QString resolveConfigName(const QString &text);
+
+// The path of a clock index entry's file: empty is the default clock,
+// a relative file lives in the configuration directory.
+QString entryPath(const QString &file);
+
+// The file's complete base name, or "" for an empty path or the default clock.
+QString baseNameFor(const QString &path);
+// baseNameFor(), or "Default" when that is empty.
+QString clockNameFor(const QString &path);
+
+bool isDefaultConfig(const QString &path);
+
+// "  Kitchen.CFG " -> "Kitchen"; ".cfg" alone stays.
+QString stripCfgSuffix(const QString &text);
+QString withCfgSuffix(const QString &name);
+
+// Whether two paths name the same file as the file system sees it.
+bool sameFile(const QString &a, const QString &b);

@@ -1,0 +1,172 @@
+#include "app/commandline.h"
+#include "settings/clocksettingsfile.h"
+#include "testing.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+const QByteArray kFirstConflict =
+    "horalo: --daemon and --manage ask for different things; give one or neither\n";
+const QByteArray kSecondConflict =
+    "horalo: --hide-all puts the clocks away; asking for them at the same time does not make sense\n";
+
+QString horaloBinary()
+{
+    return qEnvironmentVariable("HORALO_BINARY");
+}
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { failOnUnexpectedWarnings(); }
+
+    void parsesOptions_data();
+    void parsesOptions();
+    void conflictsEndTheProgram_data();
+    void conflictsEndTheProgram();
+    void helpShowsTheConfigDirectory();
+    void hideAllWithNothingRunningExitsQuietly();
+    void terminationSignalSavesAndEnds();
+};
+
+void TestCommandLine::parsesOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("paths"); // "C/" stands for the configuration directory
+    QTest::addColumn<QStringList>("request");
+
+    QTest::newRow("nothing") << QStringList{} << QStringList{} << QStringList{"manage"};
+    QTest::newRow("daemon") << QStringList{"-d"} << QStringList{} << QStringList{"daemon"};
+    QTest::newRow("long daemon") << QStringList{"--daemon"} << QStringList{} << QStringList{"daemon"};
+    QTest::newRow("manage") << QStringList{"--manage"} << QStringList{} << QStringList{"manage"};
+    QTest::newRow("hide all") << QStringList{"--hide-all"} << QStringList{} << QStringList{"hide-all"};
+    QTest::newRow("same clock twice")
+        << QStringList{"-c", "world", "-c", "world.cfg"} << QStringList{"C/world.cfg"}
+        << QStringList{"manage", "C/world.cfg"};
+    QTest::newRow("two clocks in order")
+        << QStringList{"--config", "b", "-c", "a", "--config=b"}
+        << QStringList{"C/b.cfg", "C/a.cfg"} << QStringList{"manage", "C/b.cfg", "C/a.cfg"};
+    QTest::newRow("daemon with clock")
+        << QStringList{"-d", "-c", "/tmp/x.cfg"} << QStringList{"/tmp/x.cfg"}
+        << QStringList{"daemon", "/tmp/x.cfg"};
+}
+
+void TestCommandLine::parsesOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, paths);
+    QFETCH(QStringList, request);
+    ConfigSandbox sandbox;
+    for (QString &p : paths)
+        p.replace("C/", sandbox.configDir() + "/");
+    for (QString &p : request)
+        p.replace("C/", sandbox.configDir() + "/");
+
+    QCommandLineParser parser;
+    setUpCommandLineParser(parser);
+    QVERIFY2(parser.parse(QStringList{"horalo"} + arguments), qPrintable(parser.errorText()));
+    const CommandLineOptions options = commandLineOptions(parser);
+    QCOMPARE(options.configPaths, paths);
+    QCOMPARE(requestFor(options), request);
+    QCOMPARE(conflictMessage(options), QByteArray());
+}
+
+void TestCommandLine::conflictsEndTheProgram_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("daemon manage") << QStringList{"--daemon", "--manage"} << kFirstConflict;
+    QTest::newRow("short daemon manage") << QStringList{"-d", "--manage"} << kFirstConflict;
+    QTest::newRow("hide-all daemon") << QStringList{"--hide-all", "--daemon"} << kSecondConflict;
+    QTest::newRow("hide-all manage") << QStringList{"--hide-all", "--manage"} << kSecondConflict;
+    QTest::newRow("all three") << QStringList{"--daemon", "--manage", "--hide-all"} << kFirstConflict;
+}
+
+void TestCommandLine::conflictsEndTheProgram()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    ConfigSandbox sandbox;
+
+    QProcess process;
+    process.start(horaloBinary(), arguments);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(process.readAllStandardError(), message);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    QVERIFY(!QFileInfo::exists(sandbox.configDir())); // no files touched
+}
+
+void TestCommandLine::helpShowsTheConfigDirectory()
+{
+    ConfigSandbox sandbox;
+    QProcess process;
+    process.start(horaloBinary(), {"--help"});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    // The parser wraps long lines; compare with the white space folded.
+    const QString help = QString::fromUtf8(process.readAllStandardOutput()).simplified();
+    QVERIFY2(help.contains("A transparent analog clock for the desktop. Settings live in "
+                           + sandbox.configDir()
+                           + ", one file per clock. Right-click the clock for its menu."),
+             qPrintable(help));
+    for (const char *option : {"-c, --config <name>", "-d, --daemon", "--manage", "--hide-all", "-h, --help"})
+        QVERIFY2(help.contains(QLatin1String(option)), option);
+    QVERIFY(help.contains("so \"world\" means world.cfg"));
+}
+
+void TestCommandLine::hideAllWithNothingRunningExitsQuietly()
+{
+    ConfigSandbox sandbox;
+    QProcess process;
+    process.start(horaloBinary(), {"--hide-all"});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardError(), QByteArray());
+    QVERIFY(!QFileInfo::exists(sandbox.configDir()));
+}
+
+void TestCommandLine::terminationSignalSavesAndEnds()
+{
+    ConfigSandbox sandbox;
+    const QString clockFile = sandbox.root() + "/mine.cfg";
+    QVERIFY(writeFile(clockFile, R"({"size": 120, "hour_color": "#123456"})"));
+
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(horaloBinary(), {"-d", "-c", clockFile, "-c", "second"});
+    QVERIFY(process.waitForStarted());
+    // The second clock's file appears only when it is saved, so wait until
+    // the program is up by asking for a save through the signal.
+    QTest::qWait(1500);
+    QVERIFY(process.state() == QProcess::Running);
+
+    QElapsedTimer timer;
+    timer.start();
+    ::kill(pid_t(process.processId()), SIGTERM);
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    qInfo("ended %lld ms after SIGTERM", timer.elapsed());
+
+    const ClockSettings mine = loadClockSettings(clockFile);
+    QCOMPARE(mine.size, 120);
+    QCOMPARE(mine.hour_color, QString("#123456"));
+    QVERIFY(QFileInfo::exists(sandbox.configDir() + "/second.cfg"));
+    // What was written is the full record, keys in order.
+    QVERIFY(readFile(clockFile).startsWith("{\n    \"always_on_top\": true,\n"));
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Fails the current test on any warning it did not announce with
+// QTest::ignoreMessage(), except the offscreen platform's own notices.
+inline void failOnUnexpectedWarnings()
+{
+    QTest::failOnWarning(QRegularExpression(
+        QStringLiteral("^(?!This plugin does not support propagateSizeHints|"
+                       "This plugin does not support raise|"
+                       "QFont::|Populating font family).*"),
+        QRegularExpression::DotMatchesEverythingOption));
+}
+
+// Points APPDATA and HOME at fresh temporary directories for one test, so the
+// configuration directory is <tmp>/appdata/horalo.
+class ConfigSandbox
+{
+public:
+    ConfigSandbox()
+    {
+        m_oldAppData = qgetenv("APPDATA");
+        m_oldHome = qgetenv("HOME");
+        QDir(m_dir.path()).mkpath(QStringLiteral("appdata"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("home"));
+        qputenv("APPDATA", appData().toUtf8());
+        qputenv("HOME", home().toUtf8());
+    }
+    ~ConfigSandbox()
+    {
+        qputenv("APPDATA", m_oldAppData);
+        qputenv("HOME", m_oldHome);
+    }
+    ConfigSandbox(const ConfigSandbox &) = delete;
+    ConfigSandbox &operator=(const ConfigSandbox &) = delete;
+
+    QString root() const { return m_dir.path(); }
+    QString appData() const { return m_dir.path() + QStringLiteral("/appdata"); }
+    QString home() const { return m_dir.path() + QStringLiteral("/home"); }
+    QString configDir() const { return appData() + QStringLiteral("/horalo"); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldAppData;
+    QByteArray m_oldHome;
+};
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
