@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+
+struct ClockFace;
+
+// The face stretched over width x height pixels, in ARGB32 (not premultiplied).
+QImage renderFaceImage(const ClockFace &face, int width, int height);
+
+// Light tones take the face colour at faceOpacity, dark tones the wire
+// colour at wireOpacity; ARGB32 (not premultiplied).
+QImage recolorByTone(const QImage &image, const QString &wireColor, const QString &faceColor,
+                     int faceOpacity, int wireOpacity);
+
+// The inclusive box of visible pixels (alpha above 32), or the whole image.
+QRect opaqueBounds(const QImage &image);
+
+// The farthest visible row end from centre, 0 without visible pixels.
+double contentRadius(const QImage &image, const QPointF &centre);
+
+// The share of neighbouring pixel pairs whose luma differs by more than 64.
+double edgeDensity(const QImage &image);
+
+inline constexpr int kVisibleAlpha = 32;
