@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The clock window under a real X server and window manager: a frameless,
+# always-on-top utility window, saved when the program is asked to end.
+# Usage: clockwindow.sh HORALO_BINARY
+set -euo pipefail
+here=$(dirname "$0")
+source "$here/lib.sh"
+horalo=$1
+
+export APPDATA=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$APPDATA"' EXIT
+config="$APPDATA/e2e.cfg"
+echo '{"size": 240, "x": 200, "y": 150}' >"$config"
+
+"$horalo" -d -c "$config" &
+pid=$!
+wait_for "the clock window" has_clock_window
+wid=$(clock_window)
+
+props=$(xprop -id "$wid")
+grep -q '_NET_WM_STATE_ABOVE' <<<"$props" || fail "clock is not kept above: $props"
+grep -q '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_UTILITY' <<<"$props" \
+    || fail "clock is not a utility (tool) window"
+grep -q '_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0' <<<"$props" || fail "clock has a frame"
+grep -q 'WM_CLASS(STRING) = "horalo-window", "horalo-window"' <<<"$props" || fail "wrong window class"
+
+geometry=$(xdotool getwindowgeometry "$wid")
+grep -q 'Geometry: 240x240' <<<"$geometry" || fail "wrong size: $geometry"
+grep -q 'Position: 200,150' <<<"$geometry" || fail "wrong position: $geometry"
+
+# Something is drawn at the dial's middle: not the black root window.
+wait_for "a painted dial" screen_pixel_is_not 320 270 0,0,0
+
+kill -TERM "$pid"
+wait "$pid" || fail "exit code $? after SIGTERM"
+grep -q '"size": 240' "$config" || fail "settings not saved on SIGTERM"
+grep -q '"always_on_top": true' "$config" || fail "settings file incomplete"
+echo "PASS: clock window"

@@ -1,0 +1,37 @@
+# Helpers for the end-to-end scripts; sourced, not run.
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# wait_for DESCRIPTION COMMAND...: retries COMMAND for up to 10 s.
+wait_for() {
+    local what=$1
+    shift
+    for _ in $(seq 200); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    fail "timed out waiting for $what"
+}
+
+# The X window id of the first mapped horalo clock.
+clock_window() {
+    xdotool search --onlyvisible --classname horalo-window 2>/dev/null | head -n1
+}
+
+has_clock_window() {
+    test -n "$(clock_window)"
+}
+
+# screen_pixel_is_not X Y R,G,B
+screen_pixel_is_not() {
+    test "$(screen_pixel "$1" "$2")" != "$3"
+}
+
+# Pixel colour at x y of the whole screen as "r,g,b".
+screen_pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null \
+        | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs a command inside a private X session: Xvfb on a free display with the
+# openbox window manager. Usage: x11session.sh COMMAND [ARGS...]
+set -euo pipefail
+
+workdir=$(mktemp -d)
+cleanup() {
+    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+exec 3>"$workdir/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$workdir/display" ] && break
+    sleep 0.05
+done
+export DISPLAY=":$(head -n1 "$workdir/display")"
+exec 3>&-
+
+openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+wm_pid=$!
+# Wait until the window manager owns the screen.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
+
+unset QT_QPA_PLATFORM
+export QT_QPA_PLATFORM=xcb
+"$@"
