@@ -46,6 +46,7 @@ int main(int argc, char *argv[])
             QCoreApplication::quit();
         });
         clocks.append(clock);
+        clock->restorePlacement();
         clock->show();
     }
 

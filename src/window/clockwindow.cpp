@@ -1,11 +1,14 @@
 #include "window/clockwindow.h"
 
 #include "app/paths.h"
+#include "drawing/clockpicture.h"
+#include "faces/facereference.h"
 #include "settings/clocksettingsfile.h"
+#include "settings/colorroll.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QPainter>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTime>
 #include <QTimer>
@@ -36,11 +39,29 @@ QString clockWindowTitle(const QString &configPath, const QString &displayName)
     return displayName;
 }
 
+ClockSettings resetLook(const ClockSettings &settings)
+{
+    ClockSettings reset;
+    reset.face_regen_minutes = settings.face_regen_minutes;
+    reset.x = settings.x;
+    reset.y = settings.y;
+    reset.displays = settings.displays;
+    reset.layout_screen = settings.layout_screen;
+    reset.last_display = settings.last_display;
+    return reset;
+}
+
+int regenIntervalMs(int minutes)
+{
+    return std::clamp(minutes, 1, 999) * 60000;
+}
+
 ClockWindow::ClockWindow(const QString &configPath)
     : m_configPath(configPath.isEmpty() ? defaultConfigPath() : configPath)
 {
     m_settings = loadClockSettings(m_configPath);
     refreshTitle();
+    setWindowIcon(QIcon(QPixmap::fromImage(iconImage(256))));
 
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -50,36 +71,102 @@ ClockWindow::ClockWindow(const QString &configPath)
     setMouseTracking(false);
     applyAlwaysOnTop();
 
+    m_tipTimer = new QTimer(this);
+    m_tipTimer->setSingleShot(true);
+
+    loadFaceFromSettings();
+
     if (m_settings.size < 1) {
-        const QScreen *screen = screenForPlacement();
+        const QScreen *screen = initialScreen();
         m_settings.size = defaultClockSize(screen ? screen->geometry().height() : 0);
     }
     m_settings.size = std::min(m_settings.size, maxClockSize());
     fixDialSize();
-    if (m_settings.x && m_settings.y)
-        move(*m_settings.x, *m_settings.y);
+    rebuildLayers();
 
     m_saveTimer = new QTimer(this);
     m_saveTimer->setSingleShot(true);
     m_saveTimer->setInterval(kSaveDelayMs);
     connect(m_saveTimer, &QTimer::timeout, this, &ClockWindow::saveNow);
 
+    m_rebuildTimer = new QTimer(this);
+    m_rebuildTimer->setSingleShot(true);
+    m_rebuildTimer->setInterval(kRebuildDelayMs);
+    connect(m_rebuildTimer, &QTimer::timeout, this, &ClockWindow::onRebuildTimeout);
+
     m_tickTimer = new QTimer(this);
+    m_tickTimer->setTimerType(Qt::PreciseTimer);
     connect(m_tickTimer, &QTimer::timeout, this, &ClockWindow::onTick);
     updateTickInterval();
     m_tickTimer->start();
+
+    m_regenTimer = new QTimer(this);
+    connect(m_regenTimer, &QTimer::timeout, this, &ClockWindow::regenerateFace);
+    if (m_settings.face_regen)
+        regenerateFace();
+    setUpRegenTimer();
+
+    m_displayTimer = new QTimer(this);
+    m_displayTimer->setSingleShot(true);
+    m_displayTimer->setInterval(kDisplaySettleMs);
+    connect(m_displayTimer, &QTimer::timeout, this, &ClockWindow::settleDisplays);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this] {
+        watchScreens();
+        onDisplayChanged();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] {
+        watchScreens();
+        onDisplayChanged();
+    });
+    watchScreens();
+}
+
+ClockWindow::~ClockWindow() = default;
+
+void ClockWindow::loadFaceFromSettings()
+{
+    m_face = loadFace(faceInputs(m_settings));
 }
 
 void ClockWindow::applySettings(const ClockSettings &next)
 {
     const ClockSettings old = m_settings;
+
+    bool faceChanged = old.face_default != next.face_default || old.face_svg != next.face_svg;
+    if (!faceChanged && !next.face_default && isKaleidoscopeReference(next.face_svg))
+        faceChanged = !(faceInputs(old) == faceInputs(next));
+    const bool layersChanged = old.wire_color != next.wire_color
+        || old.face_color != next.face_color || old.face_opacity != next.face_opacity
+        || old.wire_opacity != next.wire_opacity || old.face_recolor != next.face_recolor;
+    const bool sizeChanged = old.size != next.size;
+    const bool topChanged = old.always_on_top != next.always_on_top;
+    const bool regenChanged = old.face_regen != next.face_regen
+        || old.face_regen_minutes != next.face_regen_minutes;
+    const bool tickChanged = old.smooth_sweep != next.smooth_sweep
+        || (old.face_spin == 0) != (next.face_spin == 0);
+
     m_settings = next;
-    if (old.always_on_top != next.always_on_top)
+
+    if (regenChanged)
+        setUpRegenTimer();
+    if (topChanged)
         applyAlwaysOnTop();
-    if (old.smooth_sweep != next.smooth_sweep || (old.face_spin == 0) != (next.face_spin == 0))
+    if (tickChanged)
         updateTickInterval();
-    if (old.size != next.size)
+    if (faceChanged)
+        loadFaceFromSettings();
+    if (faceChanged || layersChanged) {
+        m_rebuildTimer->stop();
         fixDialSize();
+        rebuildLayers();
+        if (sizeChanged)
+            rememberPlacement();
+    } else if (sizeChanged) {
+        fixDialSize();
+        m_rebuildTimer->start();
+        rememberPlacement();
+    }
+    updateHitMask();
     update();
 }
 
@@ -108,6 +195,7 @@ void ClockWindow::setAlwaysOnTop(bool on)
 void ClockWindow::saveNow()
 {
     m_saveTimer->stop();
+    m_rebuildTimer->stop();
     saveClockSettings(m_settings, m_configPath);
 }
 
@@ -137,6 +225,44 @@ void ClockWindow::closeToHide()
     close();
 }
 
+bool ClockWindow::confirmReset()
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("horalo"),
+                    QStringLiteral("Reset this clock?"), QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("resetQuestion"));
+    box.setInformativeText(QStringLiteral("Every setting goes back to its default."));
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+void ClockWindow::resetToDefaults()
+{
+    ClockSettings reset = resetLook(m_settings);
+    const QScreen *screen = this->screen();
+    reset.size = std::min(defaultClockSize(screen ? screen->geometry().height() : 0), maxClockSize());
+    applySettings(reset);
+    saveNow();
+}
+
+void ClockWindow::regenerateFace()
+{
+    ClockSettings next = m_settings;
+    rerollAtStart(next);
+    applySettings(next);
+    scheduleSave();
+}
+
+void ClockWindow::setUpRegenTimer()
+{
+    if (!m_settings.face_regen) {
+        m_regenTimer->stop();
+        return;
+    }
+    const int interval = regenIntervalMs(m_settings.face_regen_minutes);
+    if (!m_regenTimer->isActive() || m_regenTimer->interval() != interval)
+        m_regenTimer->start(interval);
+}
+
 void ClockWindow::applyAlwaysOnTop()
 {
     const bool current = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
@@ -151,13 +277,20 @@ void ClockWindow::applyAlwaysOnTop()
     }
 }
 
+bool ClockWindow::isSpinning() const
+{
+    return m_settings.face_spin != 0 && !m_pickingPivot;
+}
+
+int ClockWindow::framePeriod() const
+{
+    const QScreen *screen = windowScreen();
+    return screen ? framePeriodMs(screen->refreshRate()) : 17;
+}
+
 void ClockWindow::updateTickInterval()
 {
-    int interval = kTickMs;
-    if (m_settings.smooth_sweep || m_settings.face_spin != 0) {
-        const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        interval = screen ? framePeriodMs(screen->refreshRate()) : 17;
-    }
+    const int interval = m_settings.smooth_sweep || isSpinning() ? framePeriod() : kTickMs;
     if (interval != m_tickTimer->interval()) {
         m_tickTimer->setInterval(interval);
         m_lastSecond = -1;
@@ -166,13 +299,12 @@ void ClockWindow::updateTickInterval()
 
 void ClockWindow::fixDialSize()
 {
-    const int side = std::max(m_settings.size, 1);
-    setFixedSize(side, side);
+    setFixedSize(::dialSize(m_settings.size, m_face->aspect));
 }
 
 void ClockWindow::onTick()
 {
-    if (!m_settings.smooth_sweep && m_settings.face_spin == 0) {
+    if (!m_settings.smooth_sweep && !isSpinning()) {
         const int second = QTime::currentTime().second();
         if (second == m_lastSecond)
             return;
@@ -181,49 +313,10 @@ void ClockWindow::onTick()
     update();
 }
 
-QScreen *ClockWindow::screenForPlacement() const
+void ClockWindow::onRebuildTimeout()
 {
-    if (m_settings.x && m_settings.y) {
-        if (QScreen *screen = QGuiApplication::screenAt(QPoint(*m_settings.x, *m_settings.y)))
-            return screen;
-    }
-    return QGuiApplication::primaryScreen();
-}
-
-void ClockWindow::paintEvent(QPaintEvent *)
-{
-    // A plain dial until the face artwork is drawn.
-    QPainter p(this);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(rect(), Qt::transparent);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setRenderHint(QPainter::Antialiasing);
-
-    const QPointF c(width() / 2.0, height() / 2.0);
-    const qreal r = std::min(width(), height()) / 2.0 * 0.98;
-    p.setPen(QPen(Qt::black, std::max(1.0, r * 0.03)));
-    p.setBrush(QColor(m_settings.face_color));
-    p.drawEllipse(c, r - 1, r - 1);
-
-    const QTime now = QTime::currentTime();
-    const auto hand = [&](qreal turns, qreal length, qreal width, const QColor &color) {
-        p.save();
-        p.translate(c);
-        p.rotate(turns * 360.0 * (m_settings.reverse_time ? -1 : 1));
-        p.setPen(QPen(color, std::max(1.0, r * width), Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(0, 0), QPointF(0, -r * length));
-        p.restore();
-    };
-    for (int i = 0; i < 12; ++i)
-        hand(i / 12.0, 0.9, 0.02, QColor(m_settings.hour_mark_color));
-    p.setBrush(QColor(m_settings.face_color));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(c, r * 0.82, r * 0.82);
-    hand((now.hour() % 12 + now.minute() / 60.0) / 12.0, 0.5, 0.06, QColor(m_settings.hour_color));
-    hand(now.minute() / 60.0, 0.75, 0.04,
-         QColor(m_settings.minute_same_as_hour ? m_settings.hour_color : m_settings.minute_color));
-    if (m_settings.show_second)
-        hand(now.second() / 60.0, 0.85, 0.015, QColor(m_settings.second_color));
+    rebuildLayers();
+    update();
 }
 
 void ClockWindow::changeEvent(QEvent *event)
@@ -248,6 +341,8 @@ void ClockWindow::onRestoreState()
 
 void ClockWindow::closeEvent(QCloseEvent *event)
 {
+    m_tipTimer->stop();
+    m_wheelGrab = false;
     saveNow();
     event->accept();
     emit closed(m_closingToHide);

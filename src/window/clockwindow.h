@@ -1,8 +1,16 @@
 #pragma once
 
+#include "faces/clockface.h"
 #include "settings/clocksettings.h"
+#include "window/dialgeometry.h"
+#include "window/spinframes.h"
 
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 class QScreen;
 class QTimer;
@@ -15,8 +23,10 @@ class ClockWindow : public QWidget
 
 public:
     explicit ClockWindow(const QString &configPath = QString());
+    ~ClockWindow() override;
 
     ClockSettings settings() const { return m_settings; }
+    // Installs a new record live; never saves.
     void applySettings(const ClockSettings &next);
 
     QString configPath() const { return m_configPath; }
@@ -29,38 +39,102 @@ public:
 
     // The height of the screen under the clock (at least 50), 500 without screens.
     int maxClockSize() const;
-
-    // The interval the tick timer runs at now.
     int tickInterval() const;
 
     // Closes the clock as "put away" rather than "closed for good".
     void closeToHide();
+
+    bool confirmReset();
+    void resetToDefaults();
+    void regenerateFace();
+
+    // Painting and the hit area.
+    void rebuildLayers();
+    void updateHitMask();
+    DialGeometry dialGeometry() const;
+    const ClockFace &face() const { return *m_face; }
+    const QImage &faceLayer() const { return m_faceLayer; }
+    const QImage &hitLayer() const { return m_hitLayer; }
+    double faceDetail() const { return m_faceDetail; }
+    bool isSpinning() const;
+    int spinFrameCount() const;
+    const SpinFrameCache &spinFrames() const { return m_spinFrames; }
+
+    // Placement per display and arrangement of displays.
+    void rememberPlacement(QScreen *screen = nullptr);
+    void restorePlacement();
+    void placeOnScreen(QScreen *screen);
+    QScreen *initialScreen() const;
+    QScreen *windowScreen() const;
 
 signals:
     void closed(bool hiding);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void loadFaceFromSettings();
     void applyAlwaysOnTop();
     void updateTickInterval();
+    int framePeriod() const;
+    void setUpRegenTimer();
     void fixDialSize();
     void onTick();
     void onRestoreState();
-    QScreen *screenForPlacement() const;
+    void onRebuildTimeout();
+    void advanceSpin();
+    void paintFace(class QPainter &painter, const DialGeometry &g);
+
+    void watchScreens();
+    void followRefreshRate();
+    void onDisplayChanged();
+    void settleDisplays();
+    bool userIsHandling() const;
 
     QString m_configPath;
     ClockSettings m_settings;
+    std::unique_ptr<ClockFace> m_face;
+
+    QImage m_faceLayer;
+    QImage m_maskSource;
+    QImage m_hitLayer;
+    QRectF m_faceBounds{0, 0, 1, 1};
+    double m_faceReach = 0.5;
+    double m_faceDetail = 0;
+    SpinFrameCache m_spinFrames;
+    double m_spinAngle = 0;
+    QElapsedTimer m_spinClock;
+    qint64 m_spinLastNs = 0;
 
     QTimer *m_tickTimer = nullptr;
     QTimer *m_saveTimer = nullptr;
+    QTimer *m_rebuildTimer = nullptr;
+    QTimer *m_regenTimer = nullptr;
+    QTimer *m_tipTimer = nullptr;
+    QTimer *m_displayTimer = nullptr;
 
     bool m_closingToHide = false;
     bool m_restoringState = false;
     int m_lastSecond = -1;
+
+    // Gesture state shared with the pointer and keyboard handling.
+    bool m_pickingPivot = false;
+    bool m_carrying = false;
+    bool m_dragPending = false;
+    bool m_movingByHand = false;
+    bool m_wheelGrab = false;
+
+    bool m_suppressRemember = false;
+    QString m_lastLayoutKey;
+    QPointer<QScreen> m_watchedScreen;
+    QMetaObject::Connection m_refreshConnection;
+    QList<QMetaObject::Connection> m_screenConnections;
 };
 
 // One fifteenth of a screen's height, at least 50 and at most the height
@@ -73,5 +147,14 @@ int framePeriodMs(qreal refreshRate);
 // "horalo" for the default clock, else the clock's name.
 QString clockWindowTitle(const QString &configPath, const QString &displayName);
 
+// settings with every look and behaviour field at its default; the regeneration
+// period, the positions and the display memories stay.
+ClockSettings resetLook(const ClockSettings &settings);
+
+// The period of face regeneration for a stored number of minutes.
+int regenIntervalMs(int minutes);
+
 inline constexpr int kTickMs = 200;
 inline constexpr int kSaveDelayMs = 500;
+inline constexpr int kRebuildDelayMs = 60;
+inline constexpr int kDisplaySettleMs = 400;

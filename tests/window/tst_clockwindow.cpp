@@ -4,6 +4,8 @@
 #include "window/clockwindow.h"
 
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -30,6 +32,13 @@ private slots:
     void closingSavesAtOnce();
     void delayedSaveCoalesces();
     void cannotBeMinimised();
+    void settingsChangeClasses_data();
+    void settingsChangeClasses();
+    void sizeChangesRebuildOnceAfterABurst();
+    void resetKeepsPlaceAndRegenPeriod();
+    void hitAreaLetsTheMarginThrough();
+    void spinningUsesTheFrameCache();
+    void regenerationRerollsTheKaleidoscope();
 };
 
 void TestClockWindow::defaultClockSize_data()
@@ -239,6 +248,175 @@ void TestClockWindow::cannotBeMinimised()
     clock.setWindowState(Qt::WindowMaximized);
     QTRY_COMPARE(clock.windowState(), Qt::WindowNoState);
     QCOMPARE(clock.size(), QSize(clock.settings().size, clock.settings().size));
+}
+
+void TestClockWindow::settingsChangeClasses_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value"); // JSON text
+    QTest::addColumn<bool>("reloadsFace");
+    QTest::addColumn<bool>("rebuildsLayers");
+
+    const QByteArray plain = "{}";
+    const QByteArray kaleidoscope =
+        R"({"face_svg": "builtin:kaleidoscope:5", "face_default": false, "face_recolor": false})";
+    const QByteArray kaleidoscopeRecolor =
+        R"({"face_svg": "builtin:kaleidoscope:5", "face_default": false})";
+    const QByteArray silver = R"({"face_svg": "builtin:silver", "face_default": false})";
+    QTest::newRow("hour colour repaints") << plain << "hour_color" << R"("#ff0000")" << false << false;
+    QTest::newRow("mark scale repaints") << plain << "mark_scale" << "150" << false << false;
+    QTest::newRow("face colour rebuilds") << silver << "face_color" << R"("#ff0000")" << false << true;
+    QTest::newRow("wire opacity rebuilds") << silver << "wire_opacity" << "20" << false << true;
+    QTest::newRow("recolour switch rebuilds") << plain << "face_recolor" << "false" << false << true;
+    QTest::newRow("other face reloads") << plain << "face_svg" << R"("builtin:silver")" << true << true;
+    QTest::newRow("default switch reloads") << silver << "face_default" << "true" << true << true;
+    QTest::newRow("kaleidoscope colour reloads")
+        << kaleidoscope << "face_color" << R"("#ff0000")" << true << true;
+    QTest::newRow("kaleidoscope in recolour mode only rebuilds")
+        << kaleidoscopeRecolor << "face_color" << R"("#ff0000")" << false << true;
+    QTest::newRow("kaleidoscope dominant flag reloads")
+        << kaleidoscope << "face_color_rolled" << "true" << true << true;
+    QTest::newRow("silver colour does not reload")
+        << silver << "face_color" << R"("#00ff00")" << false << true;
+}
+
+void TestClockWindow::settingsChangeClasses()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(bool, reloadsFace);
+    QFETCH(bool, rebuildsLayers);
+    ConfigSandbox sandbox;
+    const QString path = sandbox.configDir() + "/c.cfg";
+    QVERIFY(writeFile(path, file));
+    ClockWindow clock(path);
+
+    QJsonObject o = clockSettingsToJson(clock.settings());
+    o.insert(key, QJsonDocument::fromJson("[" + value.toUtf8() + "]").array().at(0));
+    const ClockSettings next = clockSettingsFromJson(o);
+    QVERIFY(!(next == clock.settings()));
+
+    const ClockFace *faceBefore = &clock.face();
+    const qint64 layerBefore = clock.faceLayer().cacheKey();
+    clock.applySettings(next);
+    QCOMPARE(&clock.face() != faceBefore, reloadsFace);
+    QCOMPARE(clock.faceLayer().cacheKey() != layerBefore, rebuildsLayers);
+    QVERIFY(clock.settings() == next);
+}
+
+void TestClockWindow::sizeChangesRebuildOnceAfterABurst()
+{
+    ConfigSandbox sandbox;
+    ClockWindow clock(sandbox.configDir() + "/c.cfg");
+    ClockSettings s = clock.settings();
+    s.size = 120;
+    clock.applySettings(s);
+    const qint64 layerBefore = clock.faceLayer().cacheKey();
+    for (int size : {130, 140, 150}) {
+        s.size = size;
+        clock.applySettings(s);
+        QCOMPARE(clock.size(), QSize(size, size)); // the window follows at once
+        QCOMPARE(clock.faceLayer().cacheKey(), layerBefore); // the layers wait
+    }
+    QTRY_VERIFY(clock.faceLayer().cacheKey() != layerBefore);
+    QCOMPARE(clock.faceLayer().width(), qRound(150 * clock.devicePixelRatioF()));
+}
+
+void TestClockWindow::resetKeepsPlaceAndRegenPeriod()
+{
+    ConfigSandbox sandbox;
+    const QString path = sandbox.configDir() + "/c.cfg";
+    QVERIFY(writeFile(path, R"({"size": 333, "x": 40, "y": 50, "face_regen_minutes": 7, )"
+                            R"("hour_color": "#123456", "face_svg": "builtin:silver", )"
+                            R"("face_default": false, "center": [0.2, 0.3], "mark_opacity": 10, )"
+                            R"("always_on_top": false, "last_display": "D", )"
+                            R"("layout_screen": {"L": "D"}, "displays": {"Old": {"x": 1, "y": 2}}})"));
+    ClockWindow clock(path);
+    clock.resetToDefaults();
+    const ClockSettings s = clock.settings();
+    QCOMPARE(*s.x, 40);
+    QCOMPARE(*s.y, 50);
+    QCOMPARE(s.face_regen_minutes, 7);
+    QVERIFY(s.displays.contains("Old"));
+    QCOMPARE(s.layout_screen.value("L"), QString("D"));
+    QCOMPARE(s.hour_color, QString("#363d45"));
+    QVERIFY(s.face_default);
+    QVERIFY(!s.center);
+    QCOMPARE(s.mark_opacity, 100);
+    QVERIFY(s.always_on_top);
+    const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    QCOMPARE(s.size, ::defaultClockSize(screenHeight));
+    // Saved at once.
+    QCOMPARE(loadClockSettings(path).hour_color, QString("#363d45"));
+}
+
+void TestClockWindow::hitAreaLetsTheMarginThrough()
+{
+    // A ring face: opaque band, transparent hole, transparent margin.
+    ConfigSandbox sandbox;
+    const QString face = sandbox.root() + "/ring.svg";
+    QVERIFY(writeFile(face, R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+                            R"(<circle cx="50" cy="50" r="40" fill="none" stroke="black" )"
+                            R"(stroke-width="8"/></svg>)"));
+    const QString path = sandbox.configDir() + "/c.cfg";
+    QVERIFY(writeFile(path, R"({"size": 200, "mark_scale": 0, "face_default": false, "face_svg": ")"
+                                + face.toUtf8() + "\"}"));
+    ClockWindow clock(path);
+    const QRegion mask = clock.mask();
+    QVERIFY(!mask.isEmpty());
+    QVERIFY(mask.contains(QPoint(100, 100))); // the pivot
+    QVERIFY(mask.contains(QPoint(100, 40)));  // the hole inside the ring
+    QVERIFY(mask.contains(QPoint(100, 20)));  // the ring
+    QVERIFY(!mask.contains(QPoint(3, 3)));    // the corner margin
+    QVERIFY(!mask.contains(QPoint(100, 2)));
+    QCOMPARE(clock.hitLayer().pixel(100, 40), 0x01000000u);
+    QCOMPARE(clock.hitLayer().pixel(3, 3), 0u);
+}
+
+void TestClockWindow::spinningUsesTheFrameCache()
+{
+    ConfigSandbox sandbox;
+    const QString path = sandbox.configDir() + "/c.cfg";
+    QVERIFY(writeFile(path, R"({"size": 200, "face_spin": 100})"));
+    ClockWindow clock(path);
+    const int period = framePeriodMs(QGuiApplication::primaryScreen()->refreshRate());
+    QCOMPARE(clock.tickInterval(), period);
+    QCOMPARE(clock.spinFrameCount(), spinFrameCount(spinDegreesPerFrame(100, period), QSize(200, 200)));
+    clock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&clock));
+    if (clock.spinFrameCount() > 0)
+        QTRY_VERIFY(clock.spinFrames().drawnFrames() > 1);
+
+    // Stopping the spin drops the frames and turns the face upright.
+    ClockSettings s = clock.settings();
+    s.face_spin = 0;
+    clock.applySettings(s);
+    QTRY_COMPARE(clock.spinFrames().size(), 0);
+    QCOMPARE(clock.tickInterval(), 200);
+
+    // Too large a clock turns its face without a cache.
+    s.face_spin = 100;
+    s.size = 300;
+    clock.applySettings(s);
+    QCOMPARE(clock.spinFrameCount(), 0);
+}
+
+void TestClockWindow::regenerationRerollsTheKaleidoscope()
+{
+    ConfigSandbox sandbox;
+    const QString path = sandbox.configDir() + "/c.cfg";
+    QVERIFY(writeFile(path, R"({"face_svg": "builtin:kaleidoscope:5", "face_default": false, )"
+                            R"("face_regen": true, "face_color_rolled": true, "face_color": "#ffffff"})"));
+    ClockWindow clock(path);
+    // Created with regeneration on: a new seed and a new face colour at once.
+    const ClockSettings first = clock.settings();
+    QVERIFY(first.face_svg.startsWith("builtin:kaleidoscope:"));
+    QVERIFY(first.face_svg != "builtin:kaleidoscope:5");
+    QVERIFY(first.face_color != "#ffffff");
+    clock.regenerateFace();
+    QVERIFY(clock.settings().face_svg != first.face_svg);
 }
 
 QTEST_MAIN(TestClockWindow)
