@@ -1,0 +1,177 @@
+#include "registry/clockindex.h"
+
+#include "app/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+ClockEntry defaultClockEntry()
+{
+    return ClockEntry {QLatin1String(kDefaultConfigFile), QLatin1String(kDefaultClockName), true};
+}
+
+// Only whole JSON numbers count; the result is clamped to the allowed range.
+int readHoverDelay(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return kDefaultHoverDelayMs;
+    const double d = value.toDouble();
+    if (!std::isfinite(d) || d != std::trunc(d))
+        return kDefaultHoverDelayMs;
+    return int(std::clamp(d, 0.0, double(kMaxHoverDelayMs)));
+}
+
+// The entries of "clocks" that name a bare file, each file once.
+QList<ClockEntry> readEntries(const QJsonValue &value)
+{
+    QList<ClockEntry> entries;
+    QStringList taken;
+    const QJsonArray array = value.toArray();
+    for (const QJsonValue &element : array) {
+        const QJsonObject o = element.toObject();
+        const QString file = o.value(QLatin1String("file")).toString().trimmed();
+        if (file.isEmpty() || taken.contains(file) || file.contains(u'/') || file.contains(u'\\'))
+            continue;
+        taken.append(file);
+
+        ClockEntry entry;
+        entry.file = file;
+        entry.name = o.value(QLatin1String("name")).toString();
+        const QJsonValue show = o.value(QLatin1String("show"));
+        const QJsonValue autostart = o.value(QLatin1String("autostart"));
+        entry.show = show.isBool() ? show.toBool() : autostart.isBool() ? autostart.toBool() : true;
+        entries.append(entry);
+    }
+    return entries;
+}
+
+QJsonObject indexToJson(const ClockIndex &index)
+{
+    QJsonArray clocks;
+    for (const ClockEntry &entry : index.clocks) {
+        clocks.append(QJsonObject {
+            {QLatin1String("file"), entry.file},
+            {QLatin1String("name"), entry.name},
+            {QLatin1String("show"), entry.show},
+        });
+    }
+    return QJsonObject {
+        {QLatin1String("clocks"), clocks},
+        {QLatin1String("hoverDelayMs"), index.hoverDelayMs},
+    };
+}
+
+} // namespace
+
+int ClockIndex::indexOf(const QString &path) const
+{
+    const QString wanted = path.isEmpty() ? defaultConfigPath() : path;
+    for (qsizetype i = 0; i < clocks.size(); ++i) {
+        if (sameFile(entryPath(clocks.at(i).file), wanted))
+            return int(i);
+    }
+    return -1;
+}
+
+std::optional<ClockEntry> ClockIndex::find(const QString &path) const
+{
+    const int i = indexOf(path);
+    if (i < 0)
+        return std::nullopt;
+    return clocks.at(i);
+}
+
+int ClockIndex::indexOfFile(const QString &file) const
+{
+    for (qsizetype i = 0; i < clocks.size(); ++i) {
+        if (clocks.at(i).file == file)
+            return int(i);
+    }
+    return -1;
+}
+
+ClockIndex defaultClockIndex()
+{
+    ClockIndex index;
+    index.clocks.append(defaultClockEntry());
+
+    static const QStringList reserved {
+        QLatin1String(kDefaultConfigFile),
+        QLatin1String(kIndexFile),
+        QLatin1String(kLegacyIndexFile),
+        QLatin1String(kLegacySettingsFile),
+    };
+    QStringList files =
+        QDir(configDir()).entryList({QStringLiteral("*.cfg")}, QDir::Files, QDir::NoSort);
+    std::sort(files.begin(), files.end());
+    for (const QString &file : std::as_const(files)) {
+        if (!reserved.contains(file))
+            index.clocks.append(ClockEntry {file, QFileInfo(file).completeBaseName(), false});
+    }
+    return index;
+}
+
+ClockIndex loadClockIndex()
+{
+    const QString path = indexPath();
+    if (!QFileInfo::exists(path) && QFileInfo::exists(legacyIndexPath()))
+        QFile::rename(legacyIndexPath(), path);
+
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxIndexFileSize)
+        return defaultClockIndex();
+    const QByteArray bytes = in.read(kMaxIndexFileSize + 1);
+    if (bytes.size() > kMaxIndexFileSize)
+        return defaultClockIndex();
+
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return defaultClockIndex();
+    const QJsonObject o = doc.object();
+
+    const int hoverDelayMs = readHoverDelay(o.value(QLatin1String("hoverDelayMs")));
+    ClockIndex index;
+    index.clocks = readEntries(o.value(QLatin1String("clocks")));
+    if (index.clocks.isEmpty()) {
+        index = defaultClockIndex();
+    } else if (index.indexOfFile(QLatin1String(kDefaultConfigFile)) < 0) {
+        index.clocks.prepend(defaultClockEntry());
+    }
+    index.hoverDelayMs = hoverDelayMs;
+    return index;
+}
+
+bool saveClockIndex(const ClockIndex &index)
+{
+    QDir().mkpath(configDir());
+    const QString path = indexPath();
+    const QByteArray bytes = QJsonDocument(indexToJson(index)).toJson(QJsonDocument::Indented);
+    // Unbuffered, so a failing write (a full disk) shows in write() itself:
+    // a buffered QSaveFile may commit a truncated file when only the final
+    // flush fails.
+    QSaveFile out(path);
+    const bool saved = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        && out.write(bytes) == bytes.size() && out.error() == QFileDevice::NoError && out.commit();
+    if (!saved)
+        qWarning("WARNING: could not save %s", path.toLocal8Bit().constData());
+    return saved;
+}
+
+QString canonicalPath(const QString &path)
+{
+    const QFileInfo info(path.isEmpty() ? defaultConfigPath() : path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    return QDir::cleanPath(info.absoluteFilePath());
+}
