@@ -1,1 +1,69 @@
 #include "drawing/clockpicture.h"
+
+#include "drawing/hands.h"
+#include "drawing/marks.h"
+#include "faces/clockface.h"
+#include "faces/facelayers.h"
+#include "faces/facepresets.h"
+#include "settings/clocksettings.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+// Pictures always show ten past ten, when the hands frame the dial.
+constexpr double kHours = 10;
+constexpr double kMinutes = 9;
+constexpr double kSeconds = 23;
+
+} // namespace
+
+QImage clockPicture(const ClockSettings &settings, int n)
+{
+    n = std::max(n, 1);
+    const std::unique_ptr<ClockFace> face = loadFace(faceInputs(settings));
+    QImage faceImage = renderFaceImage(*face, n, n);
+    if (settings.face_recolor)
+        faceImage = recolorByTone(faceImage, settings.wire_color, settings.face_color,
+                                  settings.face_opacity, settings.wire_opacity);
+
+    QImage picture(n, n, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawImage(0, 0, faceImage);
+
+    // The dial's radius is what its visible artwork reaches on every side of
+    // the middle; artwork that does not surround the middle gives the whole picture.
+    const double half = n / 2.0;
+    const QRect box = opaqueBounds(faceImage);
+    const double reach =
+        std::min({box.right() - half, half - box.left(), box.bottom() - half, half - box.top()});
+    const double radius = std::max(0.98 * (reach <= 0 ? half : reach), 1.0);
+    const QPointF centre(half, half);
+
+    drawMarks(painter, settings, centre, radius, n, n);
+    drawHands(painter, settings, centre, radius, n, n, kHours, kMinutes, kSeconds);
+    return picture;
+}
+
+QPixmap clockPixmap(const ClockSettings &settings, int size, qreal ratio)
+{
+    if (ratio <= 0)
+        ratio = 1;
+    QPixmap pixmap = QPixmap::fromImage(clockPicture(settings, qRound(size * ratio)));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+QImage iconImage(int n)
+{
+    return clockPicture(iconSettings(), n);
+}
+
+QPixmap iconPixmap(int size, qreal ratio)
+{
+    return clockPixmap(iconSettings(), size, ratio);
+}
