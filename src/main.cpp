@@ -1,14 +1,16 @@
 #include "app/commandline.h"
 #include "app/identity.h"
-#include "app/paths.h"
+#include "app/requesthandler.h"
+#include "app/singleinstance.h"
+#include "app/startatlogin.h"
 #include "app/termination.h"
-#include "window/clockwindow.h"
+#include "registry/clockmanager.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QPointer>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -16,49 +18,52 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     setApplicationIdentity();
 
-    QCommandLineParser parser;
-    setUpCommandLineParser(parser);
-    parser.process(app);
+    auto parser = std::make_unique<QCommandLineParser>();
+    setUpCommandLineParser(*parser);
+    parser->process(app);
 
-    const CommandLineOptions options = commandLineOptions(parser);
+    const CommandLineOptions options = commandLineOptions(*parser);
     const QByteArray conflict = conflictMessage(options);
     if (!conflict.isEmpty()) {
         std::fputs(conflict.constData(), stderr);
         std::fflush(stderr);
         return 2;
     }
-    // Nothing is running to put away yet.
+
+    auto instance = std::make_unique<SingleInstance>(instanceKey());
+    if (!instance->isPrimary() && instance->send(requestFor(options)))
+        return 0;
+    // With no running copy to reach there is nothing to put away.
     if (options.hideAll)
         return 0;
 
-    QList<QPointer<ClockWindow>> clocks;
-    const QStringList paths =
-        options.configPaths.isEmpty() ? QStringList{defaultConfigPath()} : options.configPaths;
-    for (const QString &path : paths) {
-        auto *clock = new ClockWindow(path);
-        clock->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(clock, &ClockWindow::closed, &app, [&clocks] {
-            // The last clock to close ends the program.
-            for (const auto &other : std::as_const(clocks)) {
-                if (other && other->isVisible())
-                    return;
-            }
-            QCoreApplication::quit();
-        });
-        clocks.append(clock);
-        clock->restorePlacement();
-        clock->show();
-    }
+    const auto openManage = [] {
+        // Manage clocks opens here once it exists.
+    };
+    QObject::connect(instance.get(), &SingleInstance::received, &app,
+                     [openManage](const QStringList &request) {
+                         handleRequest(*ClockManager::instance(), request, openManage);
+                     });
+
+    ClockManager *manager = ClockManager::instance();
+    if (options.configPaths.isEmpty())
+        manager->showClocks();
+    else
+        manager->openConfigs(options.configPaths);
+    if (!options.daemon)
+        openManage();
+
+    refreshStartAtLogin();
 
     TerminationWatcher::installSignalHandlers();
-    TerminationWatcher watcher;
-    QObject::connect(&watcher, &TerminationWatcher::terminationRequested, &app, [&clocks] {
-        for (const auto &clock : std::as_const(clocks)) {
-            if (clock)
-                clock->close();
-        }
-        QCoreApplication::quit();
-    });
+    auto watcher = std::make_unique<TerminationWatcher>();
+    QObject::connect(watcher.get(), &TerminationWatcher::terminationRequested, manager,
+                     &ClockManager::quit);
 
-    return app.exec();
+    const int result = app.exec();
+
+    watcher.reset();
+    instance.reset();
+    parser.reset();
+    return result;
 }

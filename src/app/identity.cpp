@@ -1,6 +1,9 @@
 #include "app/identity.h"
 
+#include "drawing/clockpicture.h"
+
 #include <QGuiApplication>
+#include <QIcon>
 
 void setResourceName()
 {
@@ -13,5 +16,6 @@ void setApplicationIdentity()
     QGuiApplication::setApplicationDisplayName(QStringLiteral("horalo"));
     QCoreApplication::setOrganizationName(QStringLiteral("horalo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("horalo-window"));
+    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(iconImage(256))));
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }

@@ -3,6 +3,7 @@
 #include "app/paths.h"
 #include "drawing/clockpicture.h"
 #include "faces/facereference.h"
+#include "registry/clockmanager.h"
 #include "settings/clocksettingsfile.h"
 #include "settings/colorroll.h"
 
@@ -180,7 +181,7 @@ void ClockWindow::setConfigPath(const QString &path)
 
 void ClockWindow::refreshTitle()
 {
-    setWindowTitle(clockWindowTitle(m_configPath, clockNameFor(m_configPath)));
+    setWindowTitle(clockWindowTitle(m_configPath, ClockManager::displayName(m_configPath)));
 }
 
 void ClockWindow::setAlwaysOnTop(bool on)
