@@ -1,0 +1,257 @@
+#include "app/paths.h"
+#include "registry/clockmanager.h"
+#include "settings/clocksettingsfile.h"
+#include "testing.h"
+#include "window/clockwindow.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+ClockIndex indexWith(const QList<ClockEntry> &clocks)
+{
+    ClockIndex index;
+    index.clocks = clocks;
+    return index;
+}
+
+// A manager over a sandboxed configuration directory whose quitting is counted.
+struct ManagerFixture
+{
+    explicit ManagerFixture(const QList<ClockEntry> &clocks = {})
+    {
+        if (!clocks.isEmpty())
+            saveClockIndex(indexWith(clocks));
+        manager = std::make_unique<ClockManager>();
+        manager->setQuitHandler([this] { ++quits; });
+    }
+    ~ManagerFixture()
+    {
+        manager->setQuitHandler([] {});
+        manager->closeAll();
+    }
+    bool shown(const QString &file) const
+    {
+        const auto entry = loadClockIndex().find(entryPath(file));
+        return entry && entry->show;
+    }
+
+    ConfigSandbox sandbox;
+    std::unique_ptr<ClockManager> manager;
+    int quits = 0;
+};
+
+} // namespace
+
+class TestClockManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { failOnUnexpectedWarnings(); }
+
+    void missingIndexIsWrittenAtOnce();
+    void showClocksWithNothingShownOpensTheDefault();
+    void showClocksOpensRememberedClocksInOneBatch();
+    void twoSpellingsOneWindow();
+    void hideAllWithAHoldKeepsRunning();
+    void quitKeepsShownFlags();
+    void closingForGoodEndsTheProgram();
+    void releaseNeverGoesNegative();
+    void openConfigsAddsButDoesNotMarkShown();
+    void adoptConfigOutsideTheDirectory();
+    void displayNameAndTitles();
+    void renamingAnOpenClockMovesItsSaves();
+};
+
+void TestClockManager::missingIndexIsWrittenAtOnce()
+{
+    ManagerFixture f;
+    QVERIFY(QFileInfo::exists(indexPath()));
+    QCOMPARE(f.manager->index().clocks.size(), 1);
+    QCOMPARE(f.manager->index().clocks.first().file, QString("default.cfg"));
+}
+
+void TestClockManager::showClocksWithNothingShownOpensTheDefault()
+{
+    ManagerFixture f({{"default.cfg", "", false}, {"a.cfg", "A", false}});
+    QSignalSpy changed(f.manager.get(), &ClockManager::changed);
+    f.manager->showClocks();
+    QCOMPARE(f.manager->windows().size(), 1);
+    QVERIFY(f.manager->isOpen(defaultConfigPath()));
+    QVERIFY(f.shown("default.cfg"));
+    QVERIFY(!f.shown("a.cfg"));
+    QCOMPARE(changed.size(), 1);
+}
+
+void TestClockManager::showClocksOpensRememberedClocksInOneBatch()
+{
+    ManagerFixture f({{"default.cfg", "", false}, {"a.cfg", "A", true}, {"b.cfg", "B", true}});
+    const QByteArray before = readFile(indexPath());
+    QSignalSpy changed(f.manager.get(), &ClockManager::changed);
+    f.manager->showClocks();
+    QCOMPARE(f.manager->windows().size(), 2);
+    QVERIFY(f.manager->isOpen(configDir() + "/a.cfg"));
+    QVERIFY(f.manager->isOpen(configDir() + "/b.cfg"));
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(readFile(indexPath()), before); // nothing rewritten
+}
+
+void TestClockManager::twoSpellingsOneWindow()
+{
+    ManagerFixture f;
+    const QString file = configDir() + "/a.cfg";
+    QVERIFY(writeFile(file, "{}"));
+    const QString link = f.sandbox.root() + "/link.cfg";
+    QVERIFY(QFile::link(file, link));
+
+    f.manager->openClock(file);
+    ClockWindow *first = f.manager->window(file);
+    QVERIFY(first);
+    QSignalSpy changed(f.manager.get(), &ClockManager::changed);
+    f.manager->openClock(configDir() + "/sub/../a.cfg");
+    f.manager->openClock(link);
+    QCOMPARE(f.manager->windows().size(), 1);
+    QCOMPARE(f.manager->window(link), first);
+    QCOMPARE(changed.size(), 0);
+}
+
+void TestClockManager::hideAllWithAHoldKeepsRunning()
+{
+    ManagerFixture f({{"default.cfg", "", true}, {"a.cfg", "A", true}});
+    f.manager->showClocks();
+    QCOMPARE(f.manager->windows().size(), 2);
+    f.manager->hold(); // the tray icon
+    f.manager->hideAll();
+    QCOMPARE(f.manager->windows().size(), 0);
+    QCOMPARE(f.quits, 0);
+    QVERIFY(!f.shown("default.cfg"));
+    QVERIFY(!f.shown("a.cfg"));
+    // Everything was put away, so only the default clock comes back.
+    f.manager->showClocks();
+    QCOMPARE(f.manager->windows().size(), 1);
+    QVERIFY(f.manager->isOpen(defaultConfigPath()));
+}
+
+void TestClockManager::quitKeepsShownFlags()
+{
+    ManagerFixture f({{"default.cfg", "", true}, {"a.cfg", "A", true}, {"b.cfg", "B", true}});
+    f.manager->showClocks();
+    QCOMPARE(f.manager->windows().size(), 3);
+    f.manager->quit();
+    QCOMPARE(f.manager->windows().size(), 0);
+    QVERIFY(f.quits >= 1);
+    QVERIFY(f.manager->isQuitting());
+    for (const char *file : {"default.cfg", "a.cfg", "b.cfg"})
+        QVERIFY2(f.shown(file), file);
+    // Every clock saved on the way out.
+    QVERIFY(QFileInfo::exists(configDir() + "/b.cfg"));
+}
+
+void TestClockManager::closingForGoodEndsTheProgram()
+{
+    ManagerFixture f({{"default.cfg", "", true}, {"a.cfg", "A", true}});
+    f.manager->showClocks();
+    f.manager->window(configDir() + "/a.cfg")->close(); // closed, not put away
+    QVERIFY(f.quits >= 1);
+    QCOMPARE(f.manager->windows().size(), 0);
+    QVERIFY(f.shown("default.cfg"));
+    QVERIFY(f.shown("a.cfg"));
+}
+
+void TestClockManager::releaseNeverGoesNegative()
+{
+    ManagerFixture f;
+    f.manager->release();
+    QCOMPARE(f.manager->holds(), 0);
+    QCOMPARE(f.quits, 1); // nothing open and nothing holding: the end
+
+    f.manager->openClock(QString());
+    f.manager->hold();
+    f.manager->hold();
+    f.manager->release();
+    QCOMPARE(f.quits, 1); // a clock is still up
+    f.manager->closeClock(QString());
+    QCOMPARE(f.quits, 1); // still held once
+    f.manager->release();
+    QCOMPARE(f.quits, 2);
+}
+
+void TestClockManager::openConfigsAddsButDoesNotMarkShown()
+{
+    ManagerFixture f;
+    const QString inside = configDir() + "/world.cfg";
+    f.manager->openConfigs({inside, defaultConfigPath()});
+    QCOMPARE(f.manager->windows().size(), 2);
+    const ClockIndex index = loadClockIndex();
+    QCOMPARE(index.indexOfFile("world.cfg") >= 0, true);
+    QVERIFY(!f.shown("world.cfg"));
+    // Putting one away later does record it.
+    f.manager->openClock(inside); // a single open marks nothing new: already open
+    f.manager->closeClock(inside);
+    QVERIFY(!f.shown("world.cfg"));
+}
+
+void TestClockManager::adoptConfigOutsideTheDirectory()
+{
+    ManagerFixture f;
+    const QString outside = f.sandbox.root() + "/elsewhere/Travel.cfg";
+    f.manager->adoptConfig(outside);
+    f.manager->adoptConfig(outside); // once only
+    const ClockIndex index = f.manager->index();
+    QCOMPARE(index.clocks.size(), 2);
+    QCOMPARE(index.clocks.last().file, outside);
+    QCOMPARE(index.clocks.last().name, QString("Travel"));
+    QVERIFY(!index.clocks.last().show);
+}
+
+void TestClockManager::displayNameAndTitles()
+{
+    ManagerFixture f({{"default.cfg", "Default", true}, {"a.cfg", "Kitchen", true}});
+    f.manager->showClocks();
+    QCOMPARE(f.manager->window(defaultConfigPath())->windowTitle(), QString("horalo"));
+    ClockIndex index = f.manager->index();
+    index.clocks[1].name = "Study";
+    QSignalSpy changed(f.manager.get(), &ClockManager::changed);
+    f.manager->setIndex(index);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(loadClockIndex().clocks.at(1).name, QString("Study"));
+}
+
+void TestClockManager::renamingAnOpenClockMovesItsSaves()
+{
+    ManagerFixture f({{"default.cfg", "", false}, {"a.cfg", "A", true}});
+    const QString oldPath = configDir() + "/a.cfg";
+    const QString newPath = configDir() + "/b.cfg";
+    f.manager->showClocks();
+    ClockWindow *clock = f.manager->window(oldPath);
+    QVERIFY(clock);
+    ClockSettings s = clock->settings();
+    s.hour_color = "#abcdef";
+    clock->applySettings(s);
+
+    QString message;
+    QVERIFY2(renameClockFile(oldPath, newPath, &message, f.manager.get()), qPrintable(message));
+    QVERIFY(!QFileInfo::exists(oldPath));
+    QCOMPARE(loadClockSettings(newPath).hour_color, QString("#abcdef")); // saved before the move
+    QCOMPARE(f.manager->window(newPath), clock);
+    QVERIFY(!f.manager->isOpen(oldPath));
+    QCOMPARE(clock->configPath(), newPath);
+
+    // The next automatic save lands in the new file, never in the old one.
+    s.hour_color = "#123123";
+    clock->applySettings(s);
+    clock->scheduleSave();
+    QTRY_COMPARE(loadClockSettings(newPath).hour_color, QString("#123123"));
+    QVERIFY(!QFileInfo::exists(oldPath));
+
+    // Closing it is still seen by the manager under its new key.
+    QSignalSpy changed(f.manager.get(), &ClockManager::changed);
+    f.manager->closeClock(newPath);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(f.manager->windows().size(), 0);
+}
+
+QTEST_MAIN(TestClockManager)
+#include "tst_clockmanager.moc"
