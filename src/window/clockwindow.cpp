@@ -96,7 +96,6 @@ ClockWindow::ClockWindow(const QString &configPath)
     connect(m_rebuildTimer, &QTimer::timeout, this, &ClockWindow::onRebuildTimeout);
 
     m_tickTimer = new QTimer(this);
-    m_tickTimer->setTimerType(Qt::PreciseTimer);
     connect(m_tickTimer, &QTimer::timeout, this, &ClockWindow::onTick);
     updateTickInterval();
     m_tickTimer->start();
@@ -293,6 +292,9 @@ void ClockWindow::updateTickInterval()
 {
     const int interval = m_settings.smooth_sweep || isSpinning() ? framePeriod() : kTickMs;
     if (interval != m_tickTimer->interval()) {
+        // Frames need an even beat; the 200 ms poll may share wake-ups with
+        // other coarse timers.
+        m_tickTimer->setTimerType(interval == kTickMs ? Qt::CoarseTimer : Qt::PreciseTimer);
         m_tickTimer->setInterval(interval);
         m_lastSecond = -1;
     }

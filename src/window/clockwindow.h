@@ -90,6 +90,7 @@ private:
     void onRebuildTimeout();
     void advanceSpin();
     void paintFace(class QPainter &painter, const DialGeometry &g);
+    QImage composeBackground(const DialGeometry &g);
 
     void watchScreens();
     void followRefreshRate();
@@ -104,6 +105,9 @@ private:
     QImage m_faceLayer;
     QImage m_maskSource;
     QImage m_hitLayer;
+    // The hit layer, the face and the marks composed once for a face that
+    // does not turn, so a tick only copies it and draws the hands.
+    QImage m_background;
     QRectF m_faceBounds{0, 0, 1, 1};
     double m_faceReach = 0.5;
     double m_faceDetail = 0;

@@ -104,6 +104,28 @@ void ClockWindow::paintFace(QPainter &painter, const DialGeometry &g)
     painter.restore();
 }
 
+QImage ClockWindow::composeBackground(const DialGeometry &g)
+{
+    qreal ratio = devicePixelRatioF();
+    if (!(ratio > 0))
+        ratio = 1;
+    QImage background(int(std::lround(width() * ratio)), int(std::lround(height() * ratio)),
+                      QImage::Format_ARGB32_Premultiplied);
+    background.setDevicePixelRatio(ratio);
+    background.fill(Qt::transparent);
+    QPainter painter(&background);
+    // The hit layer is black, so laying face and marks over it gives the
+    // same pixels as slipping it behind them afterwards.
+    if (!m_hitLayer.isNull())
+        painter.drawImage(QRectF(0, 0, width(), height()), m_hitLayer, QRectF(m_hitLayer.rect()));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!m_faceLayer.isNull())
+        paintFace(painter, g);
+    drawMarks(painter, m_settings, g.drawCentre, g.radius, width(), height());
+    return background;
+}
+
 void ClockWindow::paintEvent(QPaintEvent *)
 {
     // A display of another scale needs the face rendered anew to stay sharp.
@@ -112,17 +134,27 @@ void ClockWindow::paintEvent(QPaintEvent *)
         m_rebuildTimer->start();
 
     QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect(), Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-
     const DialGeometry g = dialGeometry();
-    if (!m_faceLayer.isNull())
-        paintFace(painter, g);
-
-    drawMarks(painter, m_settings, g.drawCentre, g.radius, width(), height());
+    const bool spinning = isSpinning();
+    if (!spinning) {
+        advanceSpin(); // resets a face that stopped turning
+        if (m_background.isNull() || m_background.devicePixelRatio() != devicePixelRatioF())
+            m_background = composeBackground(g);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QRectF(rect()), m_background, QRectF(m_background.rect()));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setRenderHint(QPainter::Antialiasing);
+    } else {
+        m_background = QImage();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect(), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (!m_faceLayer.isNull())
+            paintFace(painter, g);
+        drawMarks(painter, m_settings, g.drawCentre, g.radius, width(), height());
+    }
 
     const QTime now = QTime::currentTime();
     double seconds = now.second();
@@ -134,7 +166,7 @@ void ClockWindow::paintEvent(QPaintEvent *)
     drawHands(painter, m_settings, g.drawCentre, g.radius, width(), height(), now.hour() % 12,
               minutes, seconds);
 
-    if (!m_hitLayer.isNull()) {
+    if (spinning && !m_hitLayer.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
         painter.drawImage(rect(), m_hitLayer);
@@ -152,6 +184,7 @@ void ClockWindow::updateHitMask()
     if (m_maskSource.isNull() || width() <= 0 || height() <= 0) {
         clearMask();
         m_hitLayer = QImage();
+        m_background = QImage();
         return;
     }
     const DialGeometry g = dialGeometry();
@@ -161,4 +194,5 @@ void ClockWindow::updateHitMask()
     const QImage area = hitArea(m_maskSource, size(), spinning, g.drawCentre, disc);
     setMask(QBitmap::fromImage(area.createAlphaMask()));
     m_hitLayer = ::hitLayer(area);
+    m_background = QImage();
 }
