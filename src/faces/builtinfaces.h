@@ -11,3 +11,6 @@ QByteArray builtinFaceSvg(const QString &name, const QString &faceColor, const Q
 
 // The plain face used whenever no other can be had.
 QByteArray defaultFaceSvg();
+
+// Whether builtinFaceSvg gives a face for this name, without generating it.
+bool isBuiltinFaceName(const QString &name);

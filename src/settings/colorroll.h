@@ -4,11 +4,15 @@
 
 #include <QColor>
 
+class QRandomGenerator;
+
 enum class ColorFamily { Face, Wire };
 
 // A random colour of the family whose contrast with `against` lies in 3..16
 // (the best of 200 rolls when none does); one plain roll when `against` is invalid.
 QColor rollColor(ColorFamily family, const QColor &against);
+// The same, drawing from `random` instead of the process-wide generator.
+QColor rollColor(ColorFamily family, const QColor &against, QRandomGenerator &random);
 
 // WCAG 2 relative luminance and contrast ratio (always at least 1).
 double relativeLuminance(const QColor &color);
