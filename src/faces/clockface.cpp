@@ -24,8 +24,9 @@ double artworkAspect(const QSvgRenderer &renderer)
 }
 
 // Loads the face a reference names. A non-empty reference that cannot be
-// loaded raises the program's one exception, caught by loadFace. An unknown built-in name is not an
-// error: it gives the default face with an empty reference.
+// loaded raises the program's one exception, caught by loadFace. An unknown
+// built-in name is not an error: it gives the default face with an empty
+// reference.
 std::unique_ptr<ClockFace> loadFaceOrThrow(const QString &reference, const QString &faceColor,
                                            const QString &wireColor, bool dominantToFace)
 {

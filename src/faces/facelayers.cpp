@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -50,8 +49,9 @@ int roundHalfUp(double value)
     return whole + (value - whole >= 0.5 ? 1 : 0);
 }
 
-// Whether any of eight pixels is visible; written without branches so that
-// the compiler can test all eight at once.
+// Whether any of eight pixels is visible. The block helpers are written
+// without branches: faces are mostly long runs of transparent or equal
+// pixels, which they skip eight at a time.
 constexpr int kBlock = 8;
 bool anyVisible(const quint32 *pixels)
 {
