@@ -1,6 +1,7 @@
 #include "app/identity.h"
 
 #include "drawing/clockpicture.h"
+#include "glyphs/glyphstyle.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -14,6 +15,8 @@ void setApplicationIdentity()
 {
     QCoreApplication::setApplicationName(QStringLiteral("horalo-window"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("horalo"));
+    installGlyphStyle();
+    installHighlight();
     QCoreApplication::setOrganizationName(QStringLiteral("horalo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("horalo-window"));
     QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(iconImage(256))));

@@ -4,6 +4,7 @@
 // set before the application object exists.
 void setResourceName();
 
-// Names the application and turns quit-on-last-window-closed off: the clock
-// manager decides when the program ends.
+// Names the application, installs the style and palette, sets the window
+// icon and turns quit-on-last-window-closed off: the clock manager decides
+// when the program ends. Needs the QApplication.
 void setApplicationIdentity();

@@ -46,6 +46,11 @@ QString ClockManager::displayName(const QString &path)
     return clockNameFor(path);
 }
 
+int ClockManager::hoverDelayMs()
+{
+    return theInstance ? theInstance->m_index.hoverDelayMs : kDefaultHoverDelayMs;
+}
+
 void ClockManager::setIndex(const ClockIndex &index)
 {
     m_index = index;

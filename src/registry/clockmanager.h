@@ -27,6 +27,8 @@ public:
     // The index entry's name for the file, else its name from the file name.
     // Works before the manager exists.
     static QString displayName(const QString &path);
+    // The date bubble's delay from the index; the default before the manager exists.
+    static int hoverDelayMs();
 
     ClockIndex index() const { return m_index; }
     void setIndex(const ClockIndex &index);

@@ -7,6 +7,7 @@
 #include "settings/clocksettingsfile.h"
 #include "settings/colorroll.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -74,6 +75,7 @@ ClockWindow::ClockWindow(const QString &configPath)
 
     m_tipTimer = new QTimer(this);
     m_tipTimer->setSingleShot(true);
+    connect(m_tipTimer, &QTimer::timeout, this, &ClockWindow::onTipTimeout);
 
     loadFaceFromSettings();
 
@@ -84,6 +86,7 @@ ClockWindow::ClockWindow(const QString &configPath)
     m_settings.size = std::min(m_settings.size, maxClockSize());
     fixDialSize();
     rebuildLayers();
+    createMenu();
 
     m_saveTimer = new QTimer(this);
     m_saveTimer->setSingleShot(true);
@@ -149,8 +152,11 @@ void ClockWindow::applySettings(const ClockSettings &next)
 
     if (regenChanged)
         setUpRegenTimer();
-    if (topChanged)
+    if (topChanged) {
         applyAlwaysOnTop();
+        const QSignalBlocker blocker(m_alwaysOnTopAction);
+        m_alwaysOnTopAction->setChecked(m_settings.always_on_top);
+    }
     if (tickChanged)
         updateTickInterval();
     if (faceChanged)
@@ -189,6 +195,8 @@ void ClockWindow::setAlwaysOnTop(bool on)
         return;
     m_settings.always_on_top = on;
     applyAlwaysOnTop();
+    const QSignalBlocker blocker(m_alwaysOnTopAction);
+    m_alwaysOnTopAction->setChecked(on);
     scheduleSave();
 }
 
@@ -344,8 +352,9 @@ void ClockWindow::onRestoreState()
 
 void ClockWindow::closeEvent(QCloseEvent *event)
 {
-    m_tipTimer->stop();
-    m_wheelGrab = false;
+    hideTip();
+    endWheelGrab();
+    endPivotPick();
     saveNow();
     event->accept();
     emit closed(m_closingToHide);

@@ -11,9 +11,13 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
+class QAction;
+class QMenu;
 class QScreen;
 class QTimer;
+class TimeTip;
 
 // One clock on the desktop: a frameless, translucent tool window that shows
 // only its dial. Created hidden; whoever creates it places and shows it.
@@ -60,6 +64,26 @@ public:
     int spinFrameCount() const;
     const SpinFrameCache &spinFrames() const { return m_spinFrames; }
 
+    // Dialogs the clock opens.
+    void openSettings();
+    void showHelp();
+    static void showAboutDialog(QWidget *parent);
+
+    // Gestures: carrying the clock on the pointer, the wheel grab and
+    // picking the hands' pivot on the clock.
+    void startCarry();
+    bool isCarrying() const { return m_carrying; }
+    void endWheelGrab();
+    bool isWheelGrabbing() const { return m_wheelGrab; }
+    int wheelRemainder() const { return m_wheelRemainder; }
+    void startPivotPick();
+    void endPivotPick();
+    bool isPickingPivot() const { return m_pickingPivot; }
+    void setPivotPreview(const std::optional<QPointF> &centre, bool save);
+
+    QMenu *menu() const { return m_menu; }
+    TimeTip *timeTip() const { return m_timeTip; }
+
     // Placement per display and arrangement of displays.
     void rememberPlacement(QScreen *screen = nullptr);
     void restorePlacement();
@@ -77,6 +101,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void loadFaceFromSettings();
@@ -91,6 +124,20 @@ private:
     void advanceSpin();
     void paintFace(class QPainter &painter, const DialGeometry &g);
     QImage composeBackground(const DialGeometry &g);
+
+    void createMenu();
+    void onAlwaysOnTopToggled(bool on);
+    void onTipTimeout();
+    void hideTip();
+    void resizeBySteps(int steps, bool fine);
+    void beginWheelGrab();
+    void endCarry(bool cancel);
+    void centreOnCursor();
+    void setPivotFromPoint(const QPointF &point);
+    bool storePivot(const std::optional<QPointF> &centre);
+    void cancelPivotPick();
+    void acceptPivotPick();
+    void paintPivotMarker(class QPainter &painter, const DialGeometry &g);
 
     void watchScreens();
     void followRefreshRate();
@@ -127,12 +174,25 @@ private:
     bool m_restoringState = false;
     int m_lastSecond = -1;
 
-    // Gesture state shared with the pointer and keyboard handling.
+    QTimer *m_wheelGrabTimer = nullptr;
+    QMenu *m_menu = nullptr;
+    QAction *m_alwaysOnTopAction = nullptr;
+    TimeTip *m_timeTip = nullptr;
+
+    // Gesture state.
     bool m_pickingPivot = false;
+    bool m_draggingPivot = false;
+    std::optional<QPointF> m_pivotBeforePick;
+    bool m_pivotTouched = false;
     bool m_carrying = false;
+    QPoint m_carryOrigin;
     bool m_dragPending = false;
+    QPoint m_dragOffset;
+    QPoint m_pressPoint;
     bool m_movingByHand = false;
     bool m_wheelGrab = false;
+    QPoint m_wheelGrabStart;
+    int m_wheelRemainder = 0;
 
     bool m_suppressRemember = false;
     QString m_lastLayoutKey;
@@ -162,3 +222,11 @@ inline constexpr int kTickMs = 200;
 inline constexpr int kSaveDelayMs = 500;
 inline constexpr int kRebuildDelayMs = 60;
 inline constexpr int kDisplaySettleMs = 400;
+inline constexpr int kWheelGrabMs = 600;
+
+// Where "Find faces at ..." in the clock's menu leads.
+inline constexpr char kFaceGalleryHost[] = "openclipart.org";
+
+// The size a wheel turn of steps gives a clock of size (finely: 2 % steps,
+// else 10 %), at least 50 and at most limit.
+int wheelResize(int size, int steps, bool fine, int limit);

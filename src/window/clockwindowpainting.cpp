@@ -166,6 +166,9 @@ void ClockWindow::paintEvent(QPaintEvent *)
     drawHands(painter, m_settings, g.drawCentre, g.radius, width(), height(), now.hour() % 12,
               minutes, seconds);
 
+    if (m_pickingPivot)
+        paintPivotMarker(painter, g);
+
     if (spinning && !m_hitLayer.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
