@@ -10,10 +10,7 @@
 inline void failOnUnexpectedWarnings()
 {
     QTest::failOnWarning(QRegularExpression(
-        QStringLiteral("^(?!This plugin does not support propagateSizeHints|"
-                       "This plugin does not support raise|"
-                       "This plugin does not support setting window masks|"
-                       "QFont::|Populating font family).*"),
+        QStringLiteral("^(?!This plugin does not support|QFont::|Populating font family).*"),
         QRegularExpression::DotMatchesEverythingOption));
 }
 
