@@ -1,6 +1,7 @@
 #include "registry/clockindex.h"
 
 #include "app/paths.h"
+#include "settings/jsonfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -127,18 +127,10 @@ ClockIndex loadClockIndex()
     if (!QFileInfo::exists(path) && QFileInfo::exists(legacyIndexPath()))
         QFile::rename(legacyIndexPath(), path);
 
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxIndexFileSize)
+    const auto object = readJsonObject(path, kMaxIndexFileSize);
+    if (!object)
         return defaultClockIndex();
-    const QByteArray bytes = in.read(kMaxIndexFileSize + 1);
-    if (bytes.size() > kMaxIndexFileSize)
-        return defaultClockIndex();
-
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return defaultClockIndex();
-    const QJsonObject o = doc.object();
+    const QJsonObject &o = *object;
 
     const int hoverDelayMs = readHoverDelay(o.value(QLatin1String("hoverDelayMs")));
     ClockIndex index;
@@ -154,18 +146,7 @@ ClockIndex loadClockIndex()
 
 bool saveClockIndex(const ClockIndex &index)
 {
-    QDir().mkpath(configDir());
-    const QString path = indexPath();
-    const QByteArray bytes = QJsonDocument(indexToJson(index)).toJson(QJsonDocument::Indented);
-    // Unbuffered, so a failing write (a full disk) shows in write() itself:
-    // a buffered QSaveFile may commit a truncated file when only the final
-    // flush fails.
-    QSaveFile out(path);
-    const bool saved = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        && out.write(bytes) == bytes.size() && out.error() == QFileDevice::NoError && out.commit();
-    if (!saved)
-        qWarning("WARNING: could not save %s", path.toLocal8Bit().constData());
-    return saved;
+    return writeJsonObject(indexPath(), indexToJson(index));
 }
 
 QString canonicalPath(const QString &path)

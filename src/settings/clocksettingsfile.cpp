@@ -1,13 +1,13 @@
 #include "settings/clocksettingsfile.h"
 
 #include "app/paths.h"
+#include "settings/jsonfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -347,36 +347,11 @@ ClockSettings loadClockSettings(const QString &path)
             file = legacy;
     }
 
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxSettingsFileSize)
-        return ClockSettings();
-    const QByteArray bytes = in.read(kMaxSettingsFileSize + 1);
-    if (bytes.size() > kMaxSettingsFileSize)
-        return ClockSettings();
-
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return ClockSettings();
-    return clockSettingsFromJson(doc.object());
+    const auto object = readJsonObject(file, kMaxSettingsFileSize);
+    return object ? clockSettingsFromJson(*object) : ClockSettings();
 }
 
 void saveClockSettings(const ClockSettings &settings, const QString &path)
 {
-    const QString file = path.isEmpty() ? defaultConfigPath() : path;
-    const QString dir = QFileInfo(file).absolutePath();
-    if (!QDir().mkpath(dir)) {
-        qWarning("WARNING: could not create %s", dir.toLocal8Bit().constData());
-        return;
-    }
-
-    const QByteArray bytes = QJsonDocument(clockSettingsToJson(settings)).toJson(QJsonDocument::Indented);
-    // Unbuffered, so a failing write (a full disk) shows in write() itself:
-    // a buffered QSaveFile may commit a truncated file when only the final
-    // flush fails.
-    QSaveFile out(file);
-    const bool saved = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        && out.write(bytes) == bytes.size() && out.error() == QFileDevice::NoError && out.commit();
-    if (!saved)
-        qWarning("WARNING: could not save %s", file.toLocal8Bit().constData());
+    writeJsonObject(path.isEmpty() ? defaultConfigPath() : path, clockSettingsToJson(settings));
 }

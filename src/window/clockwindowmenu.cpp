@@ -66,11 +66,5 @@ void ClockWindow::createMenu()
 
 void ClockWindow::onAlwaysOnTopToggled(bool on)
 {
-    if (on == m_settings.always_on_top)
-        return;
-    m_settings.always_on_top = on;
-    applyAlwaysOnTop();
-    const QSignalBlocker blocker(m_alwaysOnTopAction);
-    m_alwaysOnTopAction->setChecked(on);
-    scheduleSave();
+    setAlwaysOnTop(on);
 }
