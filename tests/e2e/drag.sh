@@ -24,11 +24,15 @@ position() {
 size() {
     xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p'
 }
+# A top-level number of the clock's file (written four spaces deep).
+file_value() {
+    sed -n "s/^    \"$1\": \(-\?[0-9]*\),\?$/\1/p" "$config"
+}
 file_position() {
-    python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); print(d["x"], d["y"])' "$config"
+    echo "$(file_value x) $(file_value y)"
 }
 file_size() {
-    python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["size"])' "$config"
+    file_value size
 }
 
 [ "$(position)" = "100 100" ] || fail "clock did not start at 100,100: $(position)"
