@@ -315,13 +315,21 @@ void ClockWindow::fixDialSize()
 
 void ClockWindow::onTick()
 {
-    if (!m_settings.smooth_sweep && !isSpinning()) {
-        const int second = QTime::currentTime().second();
-        if (second == m_lastSecond)
-            return;
-        m_lastSecond = second;
+    if (m_settings.smooth_sweep || isSpinning()) {
+        update();
+        return;
     }
-    update();
+    const QTime now = QTime::currentTime();
+    if (now.second() == m_lastSecond)
+        return;
+    m_lastSecond = now.second();
+    if (m_background.isNull() || !m_paintedTime.isValid() || m_pickingPivot) {
+        update();
+        return;
+    }
+    // Only where the hands were and where they go; the paint may read the
+    // clock a moment later, so the next second is covered too.
+    update(handsRegionAt(m_paintedTime) + handsRegionAt(now) + handsRegionAt(now.addSecs(1)));
 }
 
 void ClockWindow::onRebuildTimeout()

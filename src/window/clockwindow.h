@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
+#include <QTime>
 #include <QWidget>
 
 #include <memory>
@@ -119,6 +120,7 @@ private:
     void setUpRegenTimer();
     void fixDialSize();
     void onTick();
+    QRegion handsRegionAt(const QTime &time) const;
     void onRestoreState();
     void onRebuildTimeout();
     void advanceSpin();
@@ -173,6 +175,7 @@ private:
     bool m_closingToHide = false;
     bool m_restoringState = false;
     int m_lastSecond = -1;
+    QTime m_paintedTime; // the time the hands show, when painted whole seconds
 
     QTimer *m_wheelGrabTimer = nullptr;
     QMenu *m_menu = nullptr;

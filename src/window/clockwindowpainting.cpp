@@ -28,24 +28,25 @@ void ClockWindow::rebuildLayers()
     const int w = std::max(1, int(std::lround(logical.width() * ratio)));
     const int h = std::max(1, int(std::lround(logical.height() * ratio)));
 
-    const QImage image = renderFaceImage(*m_face, w, h);
-    const QRect bounds = opaqueBounds(image);
-    m_faceBounds = QRectF(double(bounds.left()) / w, double(bounds.top()) / h,
-                          double(bounds.width()) / w, double(bounds.height()) / h);
     const QPointF pivot = m_settings.center
         ? QPointF(m_settings.center->x() * w, m_settings.center->y() * h)
         : QPointF(0.5 * w, 0.5 * h);
-    m_faceReach = contentRadius(image, pivot) / w;
-
-    m_faceLayer = m_settings.face_recolor
-        ? recolorByTone(image, m_settings.wire_color, m_settings.face_color,
-                        m_settings.face_opacity, m_settings.wire_opacity)
-        : image;
-    m_faceLayer.setDevicePixelRatio(ratio);
-    m_faceDetail = edgeDensity(m_faceLayer);
+    const FaceLayerColors colors {m_settings.wire_color, m_settings.face_color,
+                                  m_settings.face_opacity, m_settings.wire_opacity};
+    FaceLayers layers =
+        buildFaceLayers(*m_face, w, h, pivot, m_settings.face_recolor ? &colors : nullptr);
+    m_faceBounds = QRectF(double(layers.bounds.left()) / w, double(layers.bounds.top()) / h,
+                          double(layers.bounds.width()) / w, double(layers.bounds.height()) / h);
+    m_faceReach = layers.radius / w;
+    m_faceDetail = layers.density;
     m_spinFrames.clear();
-    m_maskSource = image.scaled(logical, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    m_maskSource = layers.image.scaled(logical, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                        .convertToFormat(QImage::Format_ARGB32);
+    // Let go of the rendering first, so that the shown image, when it is the
+    // rendering, is not copied for its pixel ratio.
+    layers.image = QImage();
+    m_faceLayer = std::move(layers.shown);
+    m_faceLayer.setDevicePixelRatio(ratio);
     updateHitMask();
 }
 
@@ -165,6 +166,7 @@ void ClockWindow::paintEvent(QPaintEvent *)
     }
     drawHands(painter, m_settings, g.drawCentre, g.radius, width(), height(), now.hour() % 12,
               minutes, seconds);
+    m_paintedTime = m_settings.smooth_sweep ? QTime() : now;
 
     if (m_pickingPivot)
         paintPivotMarker(painter, g);
@@ -174,6 +176,13 @@ void ClockWindow::paintEvent(QPaintEvent *)
         painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
         painter.drawImage(rect(), m_hitLayer);
     }
+}
+
+QRegion ClockWindow::handsRegionAt(const QTime &time) const
+{
+    const DialGeometry g = dialGeometry();
+    return handsRegion(m_settings, g.drawCentre, g.radius, width(), height(), time.hour() % 12,
+                       time.minute(), time.second());
 }
 
 void ClockWindow::resizeEvent(QResizeEvent *event)
