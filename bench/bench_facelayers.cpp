@@ -1,12 +1,15 @@
 // How much the face layers cost on top of rendering the face itself.
 //
 // For each built-in face at a small and a full-screen size:
-//   render   - QSvgRenderer into a cleared premultiplied image, nothing else;
-//   pipeline - everything a clock window does when its face changes:
-//              renderFaceImage, recolorByTone, opaqueBounds, contentRadius
-//              and edgeDensity;
-//   steps    - the four image functions after the rendering, on their own.
-// The pipeline should cost at most one and a half renders.
+//   render     - QSvgRenderer into a cleared premultiplied image, nothing else;
+//   pipeline   - what a clock window does when its face changes:
+//                buildFaceLayers with recolouring, then the copy for the hit
+//                mask (at pixel ratio 1 the same image, so no work);
+//   sequential - the same results from the separate functions one after the
+//                other (renderFaceImage, opaqueBounds, contentRadius,
+//                recolorByTone, edgeDensity), as the window did before.
+// The pipeline should cost at most one and a half renders. Measure CPU time
+// on a shared machine: -perf -perfcounter task-clock.
 //
 // Large images come from the heap. By default glibc hands freed memory above
 // a threshold back to the kernel, so every iteration of the pipeline, which
@@ -38,8 +41,8 @@ private slots:
     void render();
     void pipeline_data() { faces(); }
     void pipeline();
-    void steps_data() { faces(); }
-    void steps();
+    void sequential_data() { faces(); }
+    void sequential();
 
 private:
     static void faces();
@@ -95,6 +98,26 @@ void BenchFaceLayers::pipeline()
     QFETCH(int, size);
     const auto face =
         loadFace(reference, QStringLiteral("#ffffff"), QStringLiteral("#000000"), false);
+    const FaceLayerColors colors {QStringLiteral("#0b0d14"), QStringLiteral("#3aa0d8"), 90, 100};
+    double checksum = 0;
+    QBENCHMARK
+    {
+        const FaceLayers layers =
+            buildFaceLayers(*face, size, size, QPointF(0.5 * size, 0.5 * size), &colors);
+        const QImage mask =
+            layers.image.scaled(QSize(size, size), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_ARGB32);
+        checksum += layers.bounds.width() + layers.radius + layers.density + mask.width();
+    }
+    QVERIFY(checksum > 0);
+}
+
+void BenchFaceLayers::sequential()
+{
+    QFETCH(QString, reference);
+    QFETCH(int, size);
+    const auto face =
+        loadFace(reference, QStringLiteral("#ffffff"), QStringLiteral("#000000"), false);
     double checksum = 0;
     QBENCHMARK
     {
@@ -103,26 +126,10 @@ void BenchFaceLayers::pipeline()
         const double radius = contentRadius(image, QPointF(0.5 * size, 0.5 * size));
         const QImage shown =
             recolorByTone(image, QStringLiteral("#0b0d14"), QStringLiteral("#3aa0d8"), 90, 100);
-        checksum += box.width() + radius + edgeDensity(shown);
-    }
-    QVERIFY(checksum > 0);
-}
-
-void BenchFaceLayers::steps()
-{
-    QFETCH(QString, reference);
-    QFETCH(int, size);
-    const auto face =
-        loadFace(reference, QStringLiteral("#ffffff"), QStringLiteral("#000000"), false);
-    const QImage image = renderFaceImage(*face, size, size);
-    double checksum = 0;
-    QBENCHMARK
-    {
-        const QRect box = opaqueBounds(image);
-        const double radius = contentRadius(image, QPointF(0.5 * size, 0.5 * size));
-        const QImage shown =
-            recolorByTone(image, QStringLiteral("#0b0d14"), QStringLiteral("#3aa0d8"), 90, 100);
-        checksum += box.width() + radius + edgeDensity(shown);
+        const QImage mask =
+            image.scaled(QSize(size, size), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_ARGB32);
+        checksum += box.width() + radius + edgeDensity(shown) + mask.width();
     }
     QVERIFY(checksum > 0);
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 // Every function here walks raw scan lines; a pixel is one 32-bit word with
@@ -90,14 +91,14 @@ bool sameBlock(const quint32 *pixels, quint32 value)
     return differ == 0;
 }
 
-// Whether eight pixels are all opaque or fully transparent, which
-// premultiplying and unpremultiplying leave as they are.
+// Whether eight pixels are all opaque or all zero, which unpremultiplying
+// leaves as they are.
 bool plainBlock(const quint32 *pixels)
 {
-    quint32 partial = 0;
+    quint32 plain = 1;
     for (int k = 0; k < kBlock; ++k)
-        partial |= ((pixels[k] >> 24) + 1) & 0xfe;
-    return partial == 0;
+        plain &= quint32(pixels[k] == 0) | quint32(pixels[k] >= 0xff000000u);
+    return plain != 0;
 }
 
 // Qt's premultiplication of one 8-bit channel (the rounding QImage uses).
@@ -187,13 +188,55 @@ qint64 verticalEdges(const std::vector<Run> &above, const std::vector<Run> &belo
     return edges;
 }
 
-} // namespace
-
-QImage renderFaceImage(const ClockFace &face, int width, int height)
+// The tone split of one straight pixel through 256-entry tables: per tone
+// the blended colour, the alpha factor, and the alpha an opaque source pixel
+// ends with.
+class ToneSplit
 {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+public:
+    ToneSplit(const QString &wireColor, const QString &faceColor, int faceOpacity, int wireOpacity)
+    {
+        const QColor wire = colorFromText(wireColor, QColor(0, 0, 0));
+        const QColor face = colorFromText(faceColor, QColor(255, 255, 255));
+        const double faceShare = std::clamp(faceOpacity, 0, 100) / 100.0;
+        const double wireShare = std::clamp(wireOpacity, 0, 100) / 100.0;
+        for (int i = 0; i < 256; ++i) {
+            const double o = i / 255.0;
+            const double t = 1.0 - o;
+            const auto blend = [&](int w, int f) { return quint32(std::round(t * w + o * f)); };
+            m_colour[i] = (blend(wire.red(), face.red()) << 16)
+                | (blend(wire.green(), face.green()) << 8) | blend(wire.blue(), face.blue());
+            m_alphaFactor[i] = wireShare * t + faceShare * o;
+            m_opaqueAlpha[i] = quint32(std::clamp(roundHalfUp(255 * m_alphaFactor[i]), 0, 255))
+                << 24;
+        }
+    }
+
+    quint32 operator()(quint32 pixel) const
+    {
+        const quint32 alpha = pixel >> 24;
+        const quint32 tone = std::max({(pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff});
+        quint32 newAlpha;
+        if (alpha == 255)
+            newAlpha = m_opaqueAlpha[tone];
+        else if (alpha == 0)
+            newAlpha = 0;
+        else
+            newAlpha = quint32(std::clamp(roundHalfUp(alpha * m_alphaFactor[tone]), 0, 255)) << 24;
+        return newAlpha | m_colour[tone];
+    }
+
+private:
+    std::array<quint32, 256> m_colour;
+    std::array<double, 256> m_alphaFactor;
+    std::array<quint32, 256> m_opaqueAlpha;
+};
+
+// The face painted over a transparent width x height image (each at least
+// 1), premultiplied; a null image when there is no memory for it.
+QImage paintFace(const ClockFace &face, int width, int height)
+{
+    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return image;
     image.fill(Qt::transparent);
@@ -201,8 +244,20 @@ QImage renderFaceImage(const ClockFace &face, int width, int height)
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        face.renderer->render(&painter, QRectF(0, 0, width, height));
+        face.renderer->render(&painter, QRectF(0, 0, image.width(), image.height()));
     }
+    return image;
+}
+
+} // namespace
+
+QImage renderFaceImage(const ClockFace &face, int width, int height)
+{
+    QImage image = paintFace(face, width, height);
+    if (image.isNull())
+        return image;
+    width = image.width();
+    height = image.height();
     // Unpremultiply in place: only the partly transparent pixels change.
     const int stride = image.bytesPerLine();
     uchar *const bits = image.bits();
@@ -231,38 +286,7 @@ QImage recolorByTone(const QImage &image, const QString &wireColor, const QStrin
     const QImage source = image.format() == QImage::Format_ARGB32
         ? image
         : image.convertToFormat(QImage::Format_ARGB32);
-
-    const QColor wire = colorFromText(wireColor, QColor(0, 0, 0));
-    const QColor face = colorFromText(faceColor, QColor(255, 255, 255));
-    const double faceShare = std::clamp(faceOpacity, 0, 100) / 100.0;
-    const double wireShare = std::clamp(wireOpacity, 0, 100) / 100.0;
-
-    // Per tone: the blended colour, the alpha factor, and the alpha an
-    // opaque source pixel ends with.
-    std::array<quint32, 256> colour;
-    std::array<double, 256> alphaFactor;
-    std::array<quint32, 256> opaqueAlpha;
-    for (int i = 0; i < 256; ++i) {
-        const double o = i / 255.0;
-        const double t = 1.0 - o;
-        const auto blend = [&](int w, int f) { return quint32(std::round(t * w + o * f)); };
-        colour[i] = (blend(wire.red(), face.red()) << 16) | (blend(wire.green(), face.green()) << 8)
-            | blend(wire.blue(), face.blue());
-        alphaFactor[i] = wireShare * t + faceShare * o;
-        opaqueAlpha[i] = quint32(std::clamp(roundHalfUp(255 * alphaFactor[i]), 0, 255)) << 24;
-    }
-    const auto recolor = [&](quint32 pixel) -> quint32 {
-        const quint32 alpha = pixel >> 24;
-        const quint32 tone = std::max({(pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff});
-        quint32 newAlpha;
-        if (alpha == 255)
-            newAlpha = opaqueAlpha[tone];
-        else if (alpha == 0)
-            newAlpha = 0;
-        else
-            newAlpha = quint32(std::clamp(roundHalfUp(alpha * alphaFactor[tone]), 0, 255)) << 24;
-        return newAlpha | colour[tone];
-    };
+    const ToneSplit recolor(wireColor, faceColor, faceOpacity, wireOpacity);
 
     const int width = source.width();
     const int height = source.height();
@@ -374,4 +398,143 @@ double edgeDensity(const QImage &image)
         above.swap(below);
     }
     return double(count) / (2.0 * (width - 1) * double(height - 1));
+}
+
+// One pass over the premultiplied rendering, a run of equal pixels at a
+// time: each run is unpremultiplied in place, recoloured into the shown
+// image, and adds its ends to the visible box and radius and its luma to
+// the edge count. Every result depends only on each pixel's value, so it
+// is that of the separate functions, which take the same steps per pixel.
+FaceLayers buildFaceLayers(const ClockFace &face, int width, int height, const QPointF &pivot,
+                           const FaceLayerColors *recolor)
+{
+    FaceLayers layers;
+    QImage image = paintFace(face, width, height);
+    if (image.isNull()) {
+        layers.bounds = opaqueBounds(image);
+        layers.shown = recolor ? QImage() : image;
+        layers.image = std::move(image);
+        return layers;
+    }
+    width = image.width();
+    height = image.height();
+
+    std::optional<ToneSplit> tone;
+    QImage shown;
+    if (recolor) {
+        tone.emplace(recolor->wireColor, recolor->faceColor, recolor->faceOpacity,
+                     recolor->wireOpacity);
+        shown = QImage(width, height, QImage::Format_ARGB32);
+    }
+    // The shown image is missing only when there was no memory for the
+    // recoloured copy; like recolorByTone the result is then null.
+    const bool showsCopy = !shown.isNull();
+    const bool countsEdges = width >= 2 && height >= 2 && (!recolor || showsCopy);
+
+    // What a run's pixel value gives.
+    struct Shade
+    {
+        quint32 straight; // unpremultiplied
+        quint32 shown; // the shown image's pixel
+        qint32 luma; // lumaMilliOfStraight(shown)
+        bool visible;
+    };
+    const auto shade = [&](quint32 pixel) {
+        Shade s;
+        s.straight = qUnpremultiply(pixel);
+        s.shown = tone ? (*tone)(s.straight) : s.straight;
+        s.luma = countsEdges ? lumaMilliOfStraight(s.shown) : 0;
+        s.visible = isVisible(pixel);
+        return s;
+    };
+
+    uchar *const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    uchar *const shownBits = showsCopy ? shown.bits() : nullptr;
+    const qsizetype shownStride = showsCopy ? shown.bytesPerLine() : 0;
+
+    // Runs of equal luma; neighbours within a run are never an edge.
+    std::vector<Run> above;
+    std::vector<Run> below;
+    if (countsEdges) {
+        above.reserve(std::size_t(width));
+        below.reserve(std::size_t(width));
+    }
+    qint64 edges = 0;
+    int top = -1;
+    int bottom = -1;
+    int left = width;
+    int right = -1;
+    double farthest = 0.0;
+
+    quint32 last = reinterpret_cast<const quint32 *>(bits)[0];
+    Shade current = shade(last);
+    for (int y = 0; y < height; ++y) {
+        quint32 *line = reinterpret_cast<quint32 *>(bits + qsizetype(y) * stride);
+        quint32 *out = showsCopy
+            ? reinterpret_cast<quint32 *>(shownBits + qsizetype(y) * shownStride)
+            : nullptr;
+        int first = -1;
+        int end = -1;
+        qint64 across = 0;
+        below.clear();
+        for (int x = 0; x < width;) {
+            const quint32 pixel = line[x];
+            if (pixel != last) {
+                last = pixel;
+                current = shade(pixel);
+            }
+            int stop = x + 1;
+            while (width - stop >= kBlock && sameBlock(line + stop, pixel))
+                stop += kBlock;
+            while (stop < width && line[stop] == pixel)
+                ++stop;
+            if (current.straight != pixel)
+                std::fill(line + x, line + stop, current.straight);
+            if (out)
+                std::fill(out + x, out + stop, current.shown);
+            if (current.visible) {
+                if (first < 0)
+                    first = x;
+                end = stop;
+            }
+            if (countsEdges && (below.empty() || below.back().luma != current.luma)) {
+                if (!below.empty())
+                    across += isEdge(current.luma, below.back().luma);
+                below.push_back({x, current.luma});
+            }
+            x = stop;
+        }
+
+        if (first >= 0) {
+            const int lastVisibleColumn = end - 1;
+            if (top < 0)
+                top = y;
+            bottom = y;
+            left = std::min(left, first);
+            right = std::max(right, lastVisibleColumn);
+            const double dy = y - pivot.y();
+            farthest = std::max({farthest, std::hypot(first - pivot.x(), dy),
+                                 std::hypot(lastVisibleColumn - pivot.x(), dy)});
+        }
+        if (countsEdges) {
+            // Horizontal pairs of every row but the last, vertical pairs
+            // between this row and the one above, but for the last column.
+            if (y < height - 1)
+                edges += across;
+            if (y > 0)
+                edges += verticalEdges(above, below, width - 1);
+            above.swap(below);
+        }
+    }
+    image.reinterpretAsFormat(QImage::Format_ARGB32);
+
+    layers.bounds =
+        top < 0 ? QRect(0, 0, width, height) : QRect(QPoint(left, top), QPoint(right, bottom));
+    layers.radius = farthest;
+    if (countsEdges)
+        layers.density = double(edges) / (2.0 * (width - 1) * double(height - 1));
+    layers.shown = recolor ? std::move(shown) : image;
+    layers.image = std::move(image);
+    return layers;
 }

@@ -25,3 +25,28 @@ double contentRadius(const QImage &image, const QPointF &centre);
 double edgeDensity(const QImage &image);
 
 inline constexpr int kVisibleAlpha = 32;
+
+// The colours and opacities of the tone split, as recolorByTone takes them.
+struct FaceLayerColors
+{
+    QString wireColor;
+    QString faceColor;
+    int faceOpacity = 100;
+    int wireOpacity = 100;
+};
+
+// What a clock window prepares from its face at one pixel size.
+struct FaceLayers
+{
+    QImage image; // renderFaceImage(face, width, height)
+    QRect bounds; // opaqueBounds(image)
+    double radius = 0.0; // contentRadius(image, pivot)
+    QImage shown; // recolorByTone(image, ...) with colours, else image itself
+    double density = 0.0; // edgeDensity(shown)
+};
+
+// The face rendered once and measured and recoloured in a single pass over
+// the rendering, with exactly the results of the functions above. Without
+// `recolor` the shown image is the rendering.
+FaceLayers buildFaceLayers(const ClockFace &face, int width, int height, const QPointF &pivot,
+                           const FaceLayerColors *recolor);

@@ -4,11 +4,13 @@
 
 #include "testing.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QSvgRenderer>
 #include <QTest>
 
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -35,6 +37,23 @@ std::unique_ptr<ClockFace> faceFromSvg(const QByteArray &svg)
     auto face = std::make_unique<ClockFace>();
     face->renderer = std::make_unique<QSvgRenderer>(svg);
     return face;
+}
+
+// A face whose artwork is exactly `image`, at the image's own size.
+std::unique_ptr<ClockFace> faceFromImage(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QByteArray size = QStringLiteral("width=\"%1\" height=\"%2\"")
+                                .arg(image.width())
+                                .arg(image.height())
+                                .toUtf8();
+    return faceFromSvg("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                       "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                       + size + "><image " + size + " xlink:href=\"data:image/png;base64,"
+                       + png.toBase64() + "\"/></svg>");
 }
 
 QImage builtinImage(const QString &name, int size)
@@ -127,6 +146,15 @@ double referenceDensity(const QImage &image)
     return double(count) / (2.0 * (pm.width() - 1) * (pm.height() - 1));
 }
 
+// Whether two doubles are the same bit for bit, with both spelt out when not.
+QByteArray sameDouble(double actual, double expected)
+{
+    if (std::bit_cast<quint64>(actual) == std::bit_cast<quint64>(expected))
+        return QByteArray();
+    return QByteArray::number(actual, 'g', 17) + " instead of "
+        + QByteArray::number(expected, 'g', 17);
+}
+
 bool reddish(QRgb pixel)
 {
     return qRed(pixel) > 3 * qGreen(pixel) + 40 && qRed(pixel) > 3 * qBlue(pixel) + 40;
@@ -170,6 +198,9 @@ private slots:
     void nothingVisible();
     void recoloredSilver();
     void recoloredSpiral();
+    void layersMatchSteps_data();
+    void layersMatchSteps();
+    void layersAtTheVisibleAlpha();
 };
 
 void TestFaceLayers::renderFace()
@@ -601,6 +632,125 @@ void TestFaceLayers::recoloredSpiral()
     for (const QPoint rim : {QPoint(200, 40), QPoint(40, 200), QPoint(360, 200), QPoint(200, 360)})
         QVERIFY(dark(image.pixel(rim)));
     QCOMPARE(qAlpha(image.pixel(10, 10)), 0);
+}
+
+void TestFaceLayers::layersMatchSteps_data()
+{
+    QTest::addColumn<QString>("reference"); // for loadFace, unless an image is given
+    QTest::addColumn<QImage>("artwork"); // drawn at its own size
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPointF>("pivot"); // in fractions of the size
+    QTest::addColumn<bool>("recolor");
+    QTest::addColumn<int>("faceOpacity");
+    QTest::addColumn<int>("wireOpacity");
+
+    const QList<QPair<const char *, QString>> builtins = {
+        {"default", QString()},
+        {"icon", QStringLiteral("builtin:icon")},
+        {"silver", QStringLiteral("builtin:silver")},
+        {"honeycomb", QStringLiteral("builtin:honeycomb")},
+        {"spiral", QStringLiteral("builtin:spiral")},
+        {"kaleidoscope", QStringLiteral("builtin:kaleidoscope:5")},
+    };
+    for (const auto &[name, reference] : builtins) {
+        for (const QSize size : {QSize(1, 1), QSize(2, 1), QSize(1, 3), QSize(37, 53),
+                                 QSize(200, 200), QSize(251, 90)}) {
+            for (const bool recolor : {true, false}) {
+                QTest::addRow("%s %dx%d%s", name, size.width(), size.height(),
+                              recolor ? ", recoloured" : "")
+                    << reference << QImage() << size << QPointF(0.5, 0.5) << recolor << 90 << 100;
+            }
+        }
+    }
+
+    const QImage rough = noise(61, 37, 3);
+    QTest::newRow("noise") << QString() << rough << rough.size() << QPointF(0.5, 0.5) << false
+                           << 100 << 100;
+    QTest::newRow("noise, recoloured, odd opacities")
+        << QString() << rough << rough.size() << QPointF(0.2, 0.9) << true << 37 << 71;
+    QTest::newRow("noise, stretched, recoloured")
+        << QString() << rough << QSize(90, 50) << QPointF(0.5, 0.5) << true << 100 << 0;
+    QTest::newRow("noise, pivot outside, opacities out of range")
+        << QString() << noise(40, 40, 9) << QSize(40, 40) << QPointF(-0.5, 2.0) << true << 150
+        << -20;
+    QImage sparse(70, 30, QImage::Format_ARGB32);
+    sparse.fill(0);
+    QRandomGenerator random(5);
+    for (int i = 0; i < 25; ++i)
+        sparse.setPixel(random.bounded(70), random.bounded(30),
+                        qRgba(random.bounded(256), random.bounded(256), random.bounded(256),
+                              1 + random.bounded(254)));
+    QTest::newRow("sparse faint dots")
+        << QString() << sparse << sparse.size() << QPointF(0.3, 0.3) << false << 100 << 100;
+    QTest::newRow("sparse faint dots, recoloured")
+        << QString() << sparse << sparse.size() << QPointF(0.3, 0.3) << true << 64 << 12;
+    QTest::newRow("no artwork") << QStringLiteral("none") << QImage() << QSize(9, 6)
+                                << QPointF(0.5, 0.5) << true << 100 << 100;
+}
+
+void TestFaceLayers::layersMatchSteps()
+{
+    // One pass gives exactly what the separate functions give one after
+    // the other, to the last bit.
+    QFETCH(QString, reference);
+    QFETCH(QImage, artwork);
+    QFETCH(QSize, size);
+    QFETCH(QPointF, pivot);
+    QFETCH(bool, recolor);
+    QFETCH(int, faceOpacity);
+    QFETCH(int, wireOpacity);
+    std::unique_ptr<ClockFace> face;
+    if (!artwork.isNull())
+        face = faceFromImage(artwork);
+    else if (reference == QLatin1String("none"))
+        face = std::make_unique<ClockFace>();
+    else
+        face = loadFace(reference, QStringLiteral("#ffffff"), QStringLiteral("#000000"), false);
+    const QPointF centre(pivot.x() * size.width(), pivot.y() * size.height());
+    const FaceLayerColors colors {QStringLiteral("#0b0d14"), QStringLiteral("#3aa0d8"), faceOpacity,
+                                  wireOpacity};
+
+    const FaceLayers layers =
+        buildFaceLayers(*face, size.width(), size.height(), centre, recolor ? &colors : nullptr);
+
+    const QImage image = renderFaceImage(*face, size.width(), size.height());
+    const QImage shown = recolor ? recolorByTone(image, colors.wireColor, colors.faceColor,
+                                                 colors.faceOpacity, colors.wireOpacity)
+                                 : image;
+    QCOMPARE(layers.image.format(), QImage::Format_ARGB32);
+    QCOMPARE(layers.image, image);
+    QCOMPARE(layers.bounds, opaqueBounds(image));
+    QVERIFY2(sameDouble(layers.radius, contentRadius(image, centre)).isEmpty(),
+             sameDouble(layers.radius, contentRadius(image, centre)).constData());
+    QCOMPARE(layers.shown.format(), QImage::Format_ARGB32);
+    QCOMPARE(layers.shown, shown);
+    QVERIFY2(sameDouble(layers.density, edgeDensity(shown)).isEmpty(),
+             sameDouble(layers.density, edgeDensity(shown)).constData());
+}
+
+void TestFaceLayers::layersAtTheVisibleAlpha()
+{
+    // Alpha 33 inside, alpha 32 farther out on every side: only the 33s
+    // count for the box and the radius.
+    QImage artwork(12, 10, QImage::Format_ARGB32);
+    artwork.fill(0);
+    for (const QPoint point : {QPoint(0, 5), QPoint(11, 2), QPoint(6, 0), QPoint(3, 9)})
+        artwork.setPixel(point, qRgba(255, 255, 255, 32));
+    for (const QPoint point : {QPoint(2, 3), QPoint(8, 6), QPoint(5, 2)})
+        artwork.setPixel(point, qRgba(255, 255, 255, 33));
+    const auto face = faceFromImage(artwork);
+    const QImage image = renderFaceImage(*face, 12, 10);
+    QCOMPARE(qAlpha(image.pixel(0, 5)), 32);
+    QCOMPARE(qAlpha(image.pixel(2, 3)), 33);
+
+    const FaceLayerColors colors {QStringLiteral("#000000"), QStringLiteral("#ffffff"), 100, 100};
+    for (const FaceLayerColors *recolor :
+         {&colors, static_cast<const FaceLayerColors *>(nullptr)}) {
+        const FaceLayers layers = buildFaceLayers(*face, 12, 10, QPointF(6, 5), recolor);
+        QCOMPARE(layers.bounds, QRect(QPoint(2, 2), QPoint(8, 6)));
+        QCOMPARE(layers.radius, std::hypot(4.0, 2.0));
+        QCOMPARE(layers.image, image);
+    }
 }
 
 QTEST_MAIN(TestFaceLayers)
