@@ -8,10 +8,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Every function here walks raw scan lines; a pixel is one 32-bit word with
 // alpha in the top byte, then red, green and blue.
@@ -139,8 +145,9 @@ struct Run
     qint32 luma;
 };
 
-// Splits a row into runs and counts the edges between horizontal neighbours,
-// which can only lie where one run meets the next.
+// Splits a row into runs, closed by one that starts at `width`, and counts
+// the edges between horizontal neighbours, which can only lie where one run
+// meets the next.
 qint64 splitIntoRuns(const quint32 *line, int width, bool straight, std::vector<Run> &runs)
 {
     runs.clear();
@@ -162,28 +169,26 @@ qint64 splitIntoRuns(const quint32 *line, int width, bool straight, std::vector<
         luma = next;
         runs.push_back({x, luma});
     }
+    runs.push_back({width, 0});
     return edges;
 }
 
 // Counts the edges between the pixels of two rows in columns [0, end):
-// between two run boundaries the difference does not change.
-qint64 verticalEdges(const std::vector<Run> &above, const std::vector<Run> &below, int end)
+// between two run boundaries the difference does not change. Both lists
+// close with a run that starts at or after `end`. Written without branches
+// but for the loop, as runs of the two rows end in no predictable order.
+qint64 verticalEdges(const Run *above, const Run *below, int end)
 {
     qint64 edges = 0;
-    std::size_t i = 0;
-    std::size_t j = 0;
     int x = 0;
     while (x < end) {
-        const int aboveEnds = i + 1 < above.size() ? above[i + 1].start : end;
-        const int belowEnds = j + 1 < below.size() ? below[j + 1].start : end;
+        const int aboveEnds = above[1].start;
+        const int belowEnds = below[1].start;
         const int segmentEnds = std::min({aboveEnds, belowEnds, end});
-        if (isEdge(above[i].luma, below[j].luma))
-            edges += segmentEnds - x;
+        edges += isEdge(above->luma, below->luma) ? segmentEnds - x : 0;
+        above += aboveEnds == segmentEnds;
+        below += belowEnds == segmentEnds;
         x = segmentEnds;
-        if (x == aboveEnds)
-            ++i;
-        if (x == belowEnds)
-            ++j;
     }
     return edges;
 }
@@ -239,7 +244,7 @@ QImage paintFace(const ClockFace &face, int width, int height)
     QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return image;
-    image.fill(Qt::transparent);
+    std::memset(image.bits(), 0, std::size_t(image.sizeInBytes()));
     if (face.renderer) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -247,6 +252,235 @@ QImage paintFace(const ClockFace &face, int width, int height)
         face.renderer->render(&painter, QRectF(0, 0, image.width(), image.height()));
     }
     return image;
+}
+
+// How many of the four pixels from `pixels` equal `value` before the first
+// that does not (4 when all do), and setting four pixels to `value`: the
+// steps of the single pass.
+inline int sameQuadPrefix(const quint32 *pixels, quint32 value)
+{
+#if defined(__SSE2__)
+    const __m128i quad = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels));
+    const int same =
+        _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(quad, _mm_set1_epi32(int(value)))));
+    return std::countr_one(unsigned(same));
+#else
+    int k = 0;
+    while (k < 4 && pixels[k] == value)
+        ++k;
+    return k;
+#endif
+}
+
+inline void fillQuad(quint32 *pixels, quint32 value)
+{
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels), _mm_set1_epi32(int(value)));
+#else
+    std::fill_n(pixels, 4, value);
+#endif
+}
+
+// A row of the single pass as the luma of its runs, each run starting
+// where the luma changes, with a bit for every column where one starts.
+struct RowRuns
+{
+    std::vector<qint32> lumas;
+    std::vector<quint64> starts; // bit x % 64 of word x / 64; bit 0 always
+};
+
+// Counts the edges between the pixels of two rows in columns [0, end).
+// Between two starts of either row the difference does not change, so
+// with e(k) the edge state of the segment from start b(k), the count
+// e(0) b(1) + e(1) (b(2) - b(1)) + ... + e(n) (end - b(n)) is summed as
+// b(k) (e(k - 1) - e(k)) at every start and e(n) end after the last.
+// Unlike a merge of the two lists this has no chain of loads to wait for.
+qint64 verticalEdges(const RowRuns &above, const RowRuns &below, int end)
+{
+    const qint32 *a = above.lumas.data();
+    const qint32 *b = below.lumas.data();
+    qint64 edge = isEdge(*a, *b);
+    qint64 edges = 0;
+    const int words = (end + 63) / 64;
+    for (int word = 0; word < words; ++word) {
+        const quint64 aboveStarts = above.starts[word];
+        const quint64 belowStarts = below.starts[word];
+        quint64 starts = aboveStarts | belowStarts;
+        if (word == 0)
+            starts &= ~quint64(1);
+        if (word == words - 1 && end % 64 != 0)
+            starts &= (quint64(1) << (end % 64)) - 1;
+        while (starts != 0) {
+            const int bit = std::countr_zero(starts);
+            starts &= starts - 1;
+            a += (aboveStarts >> bit) & 1;
+            b += (belowStarts >> bit) & 1;
+            const qint64 next = isEdge(*a, *b);
+            edges += (edge - next) * (word * 64 + bit);
+            edge = next;
+        }
+    }
+    return edges + edge * end;
+}
+
+// The rendering unpremultiplied in place, measured, and recoloured through
+// `tone` when given, in one pass a run of equal pixels at a time. Every
+// result depends only on each pixel's value and its neighbours', so it is
+// that of the separate functions, which take the same steps per pixel.
+FaceLayers scanFace(QImage image, const QPointF &pivot, const ToneSplit *tone)
+{
+    const int width = image.width();
+    const int height = image.height();
+    QImage shown;
+    if (tone)
+        shown = QImage(width, height, QImage::Format_ARGB32);
+    // The shown image is missing only when there was no memory for the
+    // recoloured copy; like recolorByTone the result is then null.
+    const bool showsCopy = !shown.isNull();
+    const bool countsEdges = width >= 2 && height >= 2 && (!tone || showsCopy);
+
+    // What a pixel value gives, looked up in a small direct-mapped cache:
+    // a face has a few hundred distinct pixels, which neighbouring runs
+    // keep returning to.
+    struct Shade
+    {
+        quint32 pixel; // premultiplied, as rendered
+        quint32 straight; // unpremultiplied
+        quint32 shown; // the shown image's pixel
+        qint32 luma; // lumaMilliOfStraight(shown)
+    };
+    const auto shade = [&](quint32 pixel) {
+        Shade s;
+        s.pixel = pixel;
+        s.straight = qUnpremultiply(pixel);
+        s.shown = tone ? (*tone)(s.straight) : s.straight;
+        s.luma = lumaMilliOfStraight(s.shown);
+        return s;
+    };
+    std::array<Shade, 1024> cache;
+    cache.fill(shade(0));
+    const auto lookup = [&](quint32 pixel) -> const Shade & {
+        Shade &s = cache[(pixel * 0x9e3779b1u) >> 22];
+        if (s.pixel != pixel)
+            s = shade(pixel);
+        return s;
+    };
+
+    uchar *const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    uchar *const shownBits = showsCopy ? shown.bits() : nullptr;
+    const qsizetype shownStride = showsCopy ? shown.bytesPerLine() : 0;
+
+    // Neighbours within a run of equal luma are never an edge.
+    RowRuns above;
+    RowRuns below;
+    for (RowRuns *runs : {&above, &below}) {
+        runs->lumas.resize(std::size_t(width));
+        runs->starts.resize(std::size_t(width + 63) / 64);
+    }
+    qint64 edges = 0;
+    int top = -1;
+    int bottom = -1;
+    int left = width;
+    int right = -1;
+    double farthest = 0.0;
+
+    for (int y = 0; y < height; ++y) {
+        quint32 *const line = reinterpret_cast<quint32 *>(bits + qsizetype(y) * stride);
+        quint32 *const out = showsCopy
+            ? reinterpret_cast<quint32 *>(shownBits + qsizetype(y) * shownStride)
+            : nullptr;
+        int first = -1;
+        int end = -1;
+        qint64 across = 0;
+        // The run of `pixel` from `start`; the run list so far.
+        int start = 0;
+        quint32 pixel = line[0];
+        const Shade *s = &lookup(pixel);
+        qint32 *const lumas = below.lumas.data();
+        quint64 *const starts = below.starts.data();
+        std::fill(below.starts.begin(), below.starts.end(), 0);
+        starts[0] = 1;
+        lumas[0] = s->luma;
+        int runs = 1;
+        const auto endRun = [&](int x) {
+            const bool visible = isVisible(pixel);
+            first = visible && first < 0 ? start : first;
+            end = visible ? x : end;
+        };
+        const auto nextRun = [&](int x) {
+            endRun(x);
+            start = x;
+            pixel = line[x];
+            s = &lookup(pixel);
+            const qint32 before = lumas[runs - 1];
+            const bool changes = s->luma != before;
+            across += isEdge(s->luma, before);
+            lumas[runs] = s->luma;
+            runs += changes;
+            starts[x / 64] |= quint64(changes) << (x % 64);
+        };
+        // A quad at a time while four pixels are left: the shown quad is
+        // written whole, also past the end of the run, where the next runs
+        // write theirs; the in-place straight pixels only up to it.
+        int x = 0;
+        while (width - x >= 4) {
+            const int same = sameQuadPrefix(line + x, pixel);
+            if (out)
+                fillQuad(out + x, s->shown);
+            if (s->straight != pixel)
+                std::fill_n(line + x, same, s->straight);
+            // The step is 4 as long as the run goes on, never waiting for
+            // the comparison, so that the loads run ahead.
+            if (same == 4) {
+                x += 4;
+                continue;
+            }
+            x += same;
+            nextRun(x);
+        }
+        for (; x < width; ++x) {
+            if (line[x] != pixel)
+                nextRun(x);
+            if (s->straight != pixel)
+                line[x] = s->straight;
+            if (out)
+                out[x] = s->shown;
+        }
+        endRun(width);
+
+        if (first >= 0) {
+            const int lastVisibleColumn = end - 1;
+            if (top < 0)
+                top = y;
+            bottom = y;
+            left = std::min(left, first);
+            right = std::max(right, lastVisibleColumn);
+            const double dy = y - pivot.y();
+            farthest = std::max({farthest, std::hypot(first - pivot.x(), dy),
+                                 std::hypot(lastVisibleColumn - pivot.x(), dy)});
+        }
+        if (countsEdges) {
+            // Horizontal pairs of every row but the last, vertical pairs
+            // between this row and the one above, but for the last column.
+            if (y < height - 1)
+                edges += across;
+            if (y > 0)
+                edges += verticalEdges(above, below, width - 1);
+        }
+        std::swap(above, below);
+    }
+    image.reinterpretAsFormat(QImage::Format_ARGB32);
+
+    FaceLayers layers;
+    layers.bounds =
+        top < 0 ? QRect(0, 0, width, height) : QRect(QPoint(left, top), QPoint(right, bottom));
+    layers.radius = farthest;
+    if (countsEdges)
+        layers.density = double(edges) / (2.0 * (width - 1) * double(height - 1));
+    layers.shown = tone ? std::move(shown) : image;
+    layers.image = std::move(image);
+    return layers;
 }
 
 } // namespace
@@ -394,147 +628,26 @@ double edgeDensity(const QImage &image)
         const qint64 horizontal = splitIntoRuns(row(source, y), width, straight, below);
         if (y < height - 1)
             count += horizontal;
-        count += verticalEdges(above, below, width - 1);
+        count += verticalEdges(above.data(), below.data(), width - 1);
         above.swap(below);
     }
     return double(count) / (2.0 * (width - 1) * double(height - 1));
 }
 
-// One pass over the premultiplied rendering, a run of equal pixels at a
-// time: each run is unpremultiplied in place, recoloured into the shown
-// image, and adds its ends to the visible box and radius and its luma to
-// the edge count. Every result depends only on each pixel's value, so it
-// is that of the separate functions, which take the same steps per pixel.
 FaceLayers buildFaceLayers(const ClockFace &face, int width, int height, const QPointF &pivot,
                            const FaceLayerColors *recolor)
 {
-    FaceLayers layers;
     QImage image = paintFace(face, width, height);
     if (image.isNull()) {
+        FaceLayers layers;
         layers.bounds = opaqueBounds(image);
         layers.shown = recolor ? QImage() : image;
         layers.image = std::move(image);
         return layers;
     }
-    width = image.width();
-    height = image.height();
-
     std::optional<ToneSplit> tone;
-    QImage shown;
-    if (recolor) {
+    if (recolor)
         tone.emplace(recolor->wireColor, recolor->faceColor, recolor->faceOpacity,
                      recolor->wireOpacity);
-        shown = QImage(width, height, QImage::Format_ARGB32);
-    }
-    // The shown image is missing only when there was no memory for the
-    // recoloured copy; like recolorByTone the result is then null.
-    const bool showsCopy = !shown.isNull();
-    const bool countsEdges = width >= 2 && height >= 2 && (!recolor || showsCopy);
-
-    // What a run's pixel value gives.
-    struct Shade
-    {
-        quint32 straight; // unpremultiplied
-        quint32 shown; // the shown image's pixel
-        qint32 luma; // lumaMilliOfStraight(shown)
-        bool visible;
-    };
-    const auto shade = [&](quint32 pixel) {
-        Shade s;
-        s.straight = qUnpremultiply(pixel);
-        s.shown = tone ? (*tone)(s.straight) : s.straight;
-        s.luma = countsEdges ? lumaMilliOfStraight(s.shown) : 0;
-        s.visible = isVisible(pixel);
-        return s;
-    };
-
-    uchar *const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    uchar *const shownBits = showsCopy ? shown.bits() : nullptr;
-    const qsizetype shownStride = showsCopy ? shown.bytesPerLine() : 0;
-
-    // Runs of equal luma; neighbours within a run are never an edge.
-    std::vector<Run> above;
-    std::vector<Run> below;
-    if (countsEdges) {
-        above.reserve(std::size_t(width));
-        below.reserve(std::size_t(width));
-    }
-    qint64 edges = 0;
-    int top = -1;
-    int bottom = -1;
-    int left = width;
-    int right = -1;
-    double farthest = 0.0;
-
-    quint32 last = reinterpret_cast<const quint32 *>(bits)[0];
-    Shade current = shade(last);
-    for (int y = 0; y < height; ++y) {
-        quint32 *line = reinterpret_cast<quint32 *>(bits + qsizetype(y) * stride);
-        quint32 *out = showsCopy
-            ? reinterpret_cast<quint32 *>(shownBits + qsizetype(y) * shownStride)
-            : nullptr;
-        int first = -1;
-        int end = -1;
-        qint64 across = 0;
-        below.clear();
-        for (int x = 0; x < width;) {
-            const quint32 pixel = line[x];
-            if (pixel != last) {
-                last = pixel;
-                current = shade(pixel);
-            }
-            int stop = x + 1;
-            while (width - stop >= kBlock && sameBlock(line + stop, pixel))
-                stop += kBlock;
-            while (stop < width && line[stop] == pixel)
-                ++stop;
-            if (current.straight != pixel)
-                std::fill(line + x, line + stop, current.straight);
-            if (out)
-                std::fill(out + x, out + stop, current.shown);
-            if (current.visible) {
-                if (first < 0)
-                    first = x;
-                end = stop;
-            }
-            if (countsEdges && (below.empty() || below.back().luma != current.luma)) {
-                if (!below.empty())
-                    across += isEdge(current.luma, below.back().luma);
-                below.push_back({x, current.luma});
-            }
-            x = stop;
-        }
-
-        if (first >= 0) {
-            const int lastVisibleColumn = end - 1;
-            if (top < 0)
-                top = y;
-            bottom = y;
-            left = std::min(left, first);
-            right = std::max(right, lastVisibleColumn);
-            const double dy = y - pivot.y();
-            farthest = std::max({farthest, std::hypot(first - pivot.x(), dy),
-                                 std::hypot(lastVisibleColumn - pivot.x(), dy)});
-        }
-        if (countsEdges) {
-            // Horizontal pairs of every row but the last, vertical pairs
-            // between this row and the one above, but for the last column.
-            if (y < height - 1)
-                edges += across;
-            if (y > 0)
-                edges += verticalEdges(above, below, width - 1);
-            above.swap(below);
-        }
-    }
-    image.reinterpretAsFormat(QImage::Format_ARGB32);
-
-    layers.bounds =
-        top < 0 ? QRect(0, 0, width, height) : QRect(QPoint(left, top), QPoint(right, bottom));
-    layers.radius = farthest;
-    if (countsEdges)
-        layers.density = double(edges) / (2.0 * (width - 1) * double(height - 1));
-    layers.shown = recolor ? std::move(shown) : image;
-    layers.image = std::move(image);
-    return layers;
+    return scanFace(std::move(image), pivot, tone ? &*tone : nullptr);
 }

@@ -19,6 +19,8 @@ wid=$(clock_window)
 
 props=$(xprop -id "$wid")
 grep -q '_NET_WM_STATE_ABOVE' <<<"$props" || fail "clock is not kept above: $props"
+skips_taskbar() { xprop -id "$wid" _NET_WM_STATE | grep -q '_NET_WM_STATE_SKIP_TASKBAR'; }
+wait_for "the skip-taskbar state" skips_taskbar
 grep -q '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_UTILITY' <<<"$props" \
     || fail "clock is not a utility (tool) window"
 grep -q '_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0' <<<"$props" || fail "clock has a frame"
