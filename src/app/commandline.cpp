@@ -17,16 +17,18 @@ const QString kHideAllOption = QStringLiteral("hide-all");
 void setUpCommandLineParser(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(
-        QStringLiteral("A transparent analog clock for the desktop.\n\nSettings live in %1, one file "
-                       "per clock. Right-click the clock for its menu.")
+        QStringLiteral(
+            "A transparent analog clock for the desktop.\n\nSettings live in %1, one file "
+            "per clock. Right-click the clock for its menu.")
             .arg(configDir()));
     parser.addHelpOption();
     parser.addOption(QCommandLineOption(
         {QStringLiteral("c"), kConfigOption},
-        QStringLiteral("Read and write NAME instead of the default config. A bare name is a file in "
-                       "the config directory, so \"world\" means world.cfg; anything with a / in it "
-                       "is a path of your own. Repeat the option to run several clocks at once, one "
-                       "per config."),
+        QStringLiteral(
+            "Read and write NAME instead of the default config. A bare name is a file in "
+            "the config directory, so \"world\" means world.cfg; anything with a / in it "
+            "is a path of your own. Repeat the option to run several clocks at once, one "
+            "per config."),
         QStringLiteral("name")));
     parser.addOption(QCommandLineOption(
         {QStringLiteral("d"), kDaemonOption},
@@ -34,8 +36,9 @@ void setUpCommandLineParser(QCommandLineParser &parser)
                        "where a window asking to be dealt with is the last thing wanted.")));
     parser.addOption(QCommandLineOption(
         kManageOption,
-        QStringLiteral("Put the clocks up and open Manage clocks with them. The default, so this is "
-                       "only needed to say so explicitly -- the Windows taskbar menu uses it.")));
+        QStringLiteral(
+            "Put the clocks up and open Manage clocks with them. The default, so this is "
+            "only needed to say so explicitly -- the Windows taskbar menu uses it.")));
     parser.addOption(QCommandLineOption(
         kHideAllOption,
         QStringLiteral("Put every clock away and leave the program running, which is what the "
@@ -68,7 +71,7 @@ QStringList requestFor(const CommandLineOptions &options)
     const char *mode = options.hideAll ? kRequestHideAll
         : options.daemon               ? kRequestDaemon
                                        : kRequestManage;
-    return QStringList{QString::fromLatin1(mode)} + options.configPaths;
+    return QStringList {QString::fromLatin1(mode)} + options.configPaths;
 }
 
 QStringList resolveConfigNames(const QStringList &values)

@@ -74,7 +74,8 @@ bool sameFile(const QString &a, const QString &b)
 #endif
     if (fa.exists() && fb.exists())
         return fa.canonicalFilePath().compare(fb.canonicalFilePath(), cs) == 0;
-    return QDir::cleanPath(fa.absoluteFilePath()).compare(QDir::cleanPath(fb.absoluteFilePath()), cs)
+    return QDir::cleanPath(fa.absoluteFilePath())
+               .compare(QDir::cleanPath(fb.absoluteFilePath()), cs)
         == 0;
 }
 

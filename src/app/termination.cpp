@@ -8,7 +8,7 @@
 
 namespace {
 
-std::atomic<std::uint8_t> terminationFlag{0};
+std::atomic<std::uint8_t> terminationFlag {0};
 static_assert(std::atomic<std::uint8_t>::is_always_lock_free);
 
 extern "C" void onTerminationSignal(int)

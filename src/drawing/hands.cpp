@@ -4,8 +4,8 @@
 #include "settings/colortext.h"
 
 #include <QLineF>
-#include <QPainter>
 #include <QList>
+#include <QPainter>
 #include <QPen>
 #include <QRegion>
 
@@ -61,7 +61,8 @@ HandsGeometry handsGeometry(const ClockSettings &settings, const QPointF &centre
     hand((minutes / 60.0 + hours) * pi / 6.0, kHourLength, kHourWidth, hourColor);
     hand(minutes * pi / 30.0, kMinuteLength, kMinuteWidth, minuteColor);
     if (settings.show_second)
-        hand(seconds * pi / 30.0, kSecondLength, kSecondWidth, colorFromText(settings.second_color));
+        hand(seconds * pi / 30.0, kSecondLength, kSecondWidth,
+             colorFromText(settings.second_color));
     g.pin = std::max(kPinRadius * scaled, 1.0);
     g.pinColor = hourColor;
     return g;
@@ -102,7 +103,9 @@ QRegion handsRegion(const ClockSettings &settings, const QPointF &centre, double
     // A pixel of slack for antialiasing on every side.
     for (const HandStroke &stroke : g.strokes) {
         const double m = stroke.width / 2 + 2;
-        region += QRectF(stroke.line.p1(), stroke.line.p2()).normalized().adjusted(-m, -m, m, m)
+        region += QRectF(stroke.line.p1(), stroke.line.p2())
+                      .normalized()
+                      .adjusted(-m, -m, m, m)
                       .toAlignedRect();
     }
     const double m = g.pin + 2;

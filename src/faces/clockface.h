@@ -15,7 +15,7 @@ struct ClockFace
     ClockFace(const ClockFace &) = delete;
     ClockFace &operator=(const ClockFace &) = delete;
 
-    QString reference;   // as given, or "" when it named no known built-in face
+    QString reference; // as given, or "" when it named no known built-in face
     QString builtinName; // the text after "builtin:" for a known built-in face
     double aspect = 1.0; // height / width
     std::unique_ptr<QSvgRenderer> renderer;

@@ -208,7 +208,9 @@ public:
         for (int i = 0; i < 256; ++i) {
             const double o = i / 255.0;
             const double t = 1.0 - o;
-            const auto blend = [&](int w, int f) { return quint32(std::round(t * w + o * f)); };
+            // Rounding half up is rounding half away from zero here, as
+            // the blend is never negative, and needs no library call.
+            const auto blend = [&](int w, int f) { return quint32(roundHalfUp(t * w + o * f)); };
             m_colour[i] = (blend(wire.red(), face.red()) << 16)
                 | (blend(wire.green(), face.green()) << 8) | blend(wire.blue(), face.blue());
             m_alphaFactor[i] = wireShare * t + faceShare * o;
@@ -254,31 +256,71 @@ QImage paintFace(const ClockFace &face, int width, int height)
     return image;
 }
 
-// How many of the four pixels from `pixels` equal `value` before the first
-// that does not (4 when all do), and setting four pixels to `value`: the
-// steps of the single pass.
-inline int sameQuadPrefix(const quint32 *pixels, quint32 value)
-{
+// Four pixels of one value, compared with and written over four pixels of
+// a row at once: the steps of the single pass.
 #if defined(__SSE2__)
-    const __m128i quad = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels));
-    const int same =
-        _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(quad, _mm_set1_epi32(int(value)))));
-    return std::countr_one(unsigned(same));
-#else
-    int k = 0;
-    while (k < 4 && pixels[k] == value)
-        ++k;
-    return k;
-#endif
+using Quad = __m128i;
+
+inline Quad quadOf(quint32 value)
+{
+    return _mm_set1_epi32(int(value));
 }
 
-inline void fillQuad(quint32 *pixels, quint32 value)
+// Bit k set when pixel k equals the quad's value.
+inline int sameBits(const quint32 *pixels, Quad quad)
 {
-#if defined(__SSE2__)
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels), _mm_set1_epi32(int(value)));
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels));
+    return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(here, quad)));
+}
+
+inline void writeQuad(quint32 *pixels, Quad quad)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels), quad);
+}
 #else
-    std::fill_n(pixels, 4, value);
+struct Quad
+{
+    quint32 value;
+};
+
+inline Quad quadOf(quint32 value)
+{
+    return {value};
+}
+
+inline int sameBits(const quint32 *pixels, Quad quad)
+{
+    int bits = 0;
+    for (int k = 0; k < 4; ++k)
+        bits |= int(pixels[k] == quad.value) << k;
+    return bits;
+}
+
+inline void writeQuad(quint32 *pixels, Quad quad)
+{
+    std::fill_n(pixels, 4, quad.value);
+}
 #endif
+
+// Where the run of `pixel` that starts at x ends in a row of `width`
+// pixels, writing `shown` over the same columns of `out`. Quads are
+// written whole, also past the end of the run, where the next runs write
+// theirs; the step is 4 while the run goes on, never waiting for the
+// comparison, so that the loads run ahead.
+inline int runEnd(const quint32 *line, quint32 *out, int x, int width, quint32 pixel, quint32 shown)
+{
+    const Quad pixels = quadOf(pixel);
+    const Quad shownPixels = quadOf(shown);
+    while (width - x >= 4) {
+        const int same = sameBits(line + x, pixels);
+        writeQuad(out + x, shownPixels);
+        if (same != 0xf)
+            return x + std::countr_one(unsigned(same));
+        x += 4;
+    }
+    for (; x < width && line[x] == pixel; ++x)
+        out[x] = shown;
+    return x;
 }
 
 // A row of the single pass as the luma of its runs, each run starting
@@ -357,10 +399,10 @@ FaceLayers scanFace(QImage image, const QPointF &pivot, const ToneSplit *tone)
         s.luma = lumaMilliOfStraight(s.shown);
         return s;
     };
-    std::array<Shade, 1024> cache;
+    std::array<Shade, 512> cache;
     cache.fill(shade(0));
     const auto lookup = [&](quint32 pixel) -> const Shade & {
-        Shade &s = cache[(pixel * 0x9e3779b1u) >> 22];
+        Shade &s = cache[(pixel * 0x9e3779b1u) >> 23];
         if (s.pixel != pixel)
             s = shade(pixel);
         return s;
@@ -370,6 +412,9 @@ FaceLayers scanFace(QImage image, const QPointF &pivot, const ToneSplit *tone)
     const qsizetype stride = image.bytesPerLine();
     uchar *const shownBits = showsCopy ? shown.bits() : nullptr;
     const qsizetype shownStride = showsCopy ? shown.bytesPerLine() : 0;
+    // Without a shown copy the shown pixels go to a scratch row, which is
+    // cheaper than asking each time.
+    std::vector<quint32> scratch(showsCopy ? 0 : std::size_t(width));
 
     // Neighbours within a run of equal luma are never an edge.
     RowRuns above;
@@ -389,65 +434,36 @@ FaceLayers scanFace(QImage image, const QPointF &pivot, const ToneSplit *tone)
         quint32 *const line = reinterpret_cast<quint32 *>(bits + qsizetype(y) * stride);
         quint32 *const out = showsCopy
             ? reinterpret_cast<quint32 *>(shownBits + qsizetype(y) * shownStride)
-            : nullptr;
-        int first = -1;
-        int end = -1;
-        qint64 across = 0;
-        // The run of `pixel` from `start`; the run list so far.
-        int start = 0;
-        quint32 pixel = line[0];
-        const Shade *s = &lookup(pixel);
+            : scratch.data();
         qint32 *const lumas = below.lumas.data();
         quint64 *const starts = below.starts.data();
         std::fill(below.starts.begin(), below.starts.end(), 0);
-        starts[0] = 1;
-        lumas[0] = s->luma;
-        int runs = 1;
-        const auto endRun = [&](int x) {
-            const bool visible = isVisible(pixel);
-            first = visible && first < 0 ? start : first;
-            end = visible ? x : end;
-        };
-        const auto nextRun = [&](int x) {
-            endRun(x);
-            start = x;
-            pixel = line[x];
-            s = &lookup(pixel);
-            const qint32 before = lumas[runs - 1];
-            const bool changes = s->luma != before;
-            across += isEdge(s->luma, before);
-            lumas[runs] = s->luma;
+        int runs = 0;
+        qint64 across = 0;
+        int first = -1;
+        int end = -1;
+
+        // Each run: its luma extends the current run of lumas or starts the
+        // next; its ends count for the visible columns.
+        for (int x = 0; x < width;) {
+            const quint32 pixel = line[x];
+            const Shade &s = lookup(pixel);
+            const bool changes = runs == 0 || s.luma != lumas[runs - 1];
+            across += runs > 0 && isEdge(s.luma, lumas[runs - 1]);
+            lumas[runs] = s.luma;
             runs += changes;
             starts[x / 64] |= quint64(changes) << (x % 64);
-        };
-        // A quad at a time while four pixels are left: the shown quad is
-        // written whole, also past the end of the run, where the next runs
-        // write theirs; the in-place straight pixels only up to it.
-        int x = 0;
-        while (width - x >= 4) {
-            const int same = sameQuadPrefix(line + x, pixel);
-            if (out)
-                fillQuad(out + x, s->shown);
-            if (s->straight != pixel)
-                std::fill_n(line + x, same, s->straight);
-            // The step is 4 as long as the run goes on, never waiting for
-            // the comparison, so that the loads run ahead.
-            if (same == 4) {
-                x += 4;
-                continue;
+            const quint32 straight = s.straight;
+            const int stop = runEnd(line, out, x, width, pixel, s.shown);
+            if (straight != pixel)
+                std::fill(line + x, line + stop, straight);
+            if (isVisible(pixel)) {
+                if (first < 0)
+                    first = x;
+                end = stop;
             }
-            x += same;
-            nextRun(x);
+            x = stop;
         }
-        for (; x < width; ++x) {
-            if (line[x] != pixel)
-                nextRun(x);
-            if (s->straight != pixel)
-                line[x] = s->straight;
-            if (out)
-                out[x] = s->shown;
-        }
-        endRun(width);
 
         if (first >= 0) {
             const int lastVisibleColumn = end - 1;
@@ -457,8 +473,14 @@ FaceLayers scanFace(QImage image, const QPointF &pivot, const ToneSplit *tone)
             left = std::min(left, first);
             right = std::max(right, lastVisibleColumn);
             const double dy = y - pivot.y();
-            farthest = std::max({farthest, std::hypot(first - pivot.x(), dy),
-                                 std::hypot(lastVisibleColumn - pivot.x(), dy)});
+            // hypot is exact to an ulp or so: a row whose ends lie clearly
+            // closer than the farthest so far cannot change it, and most
+            // rows of a round face do not, so only the others pay for it.
+            const double dx =
+                std::max(std::abs(first - pivot.x()), std::abs(lastVisibleColumn - pivot.x()));
+            if (!(dx * dx + dy * dy < farthest * farthest * (1 - 1e-9)))
+                farthest = std::max({farthest, std::hypot(first - pivot.x(), dy),
+                                     std::hypot(lastVisibleColumn - pivot.x(), dy)});
         }
         if (countsEdges) {
             // Horizontal pairs of every row but the last, vertical pairs

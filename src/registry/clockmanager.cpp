@@ -149,7 +149,8 @@ void ClockManager::adoptConfig(const QString &path)
         return;
     const QFileInfo info(file);
     ClockEntry entry;
-    entry.file = sameFile(info.absolutePath(), configDir()) ? info.fileName() : info.absoluteFilePath();
+    entry.file =
+        sameFile(info.absolutePath(), configDir()) ? info.fileName() : info.absoluteFilePath();
     entry.name = clockNameFor(file);
     entry.show = false;
     m_index.clocks.append(entry);

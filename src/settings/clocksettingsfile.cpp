@@ -123,7 +123,7 @@ QMap<QString, DisplayPlacement> readDisplays(const QJsonValue &value)
 
 QJsonObject positionToJson(const SavedPosition &p)
 {
-    QJsonObject o{{QLatin1String("x"), p.x}, {QLatin1String("y"), p.y}};
+    QJsonObject o {{QLatin1String("x"), p.x}, {QLatin1String("y"), p.y}};
     if (p.size > 0)
         o.insert(QLatin1String("size"), p.size);
     return o;
@@ -324,7 +324,7 @@ QJsonObject clockSettingsToJson(const ClockSettings &s)
     put("wire_color_rolled", s.wire_color_rolled);
     put("hour_mark_color", s.hour_mark_color);
     put("minute_mark_color", s.minute_mark_color);
-    put("center", s.center ? QJsonValue(QJsonArray{s.center->x(), s.center->y()}) : QJsonValue());
+    put("center", s.center ? QJsonValue(QJsonArray {s.center->x(), s.center->y()}) : QJsonValue());
     put("x", s.x ? QJsonValue(*s.x) : QJsonValue());
     put("y", s.y ? QJsonValue(*s.y) : QJsonValue());
     put("displays", displaysToJson(s.displays));

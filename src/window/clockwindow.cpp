@@ -143,10 +143,10 @@ void ClockWindow::applySettings(const ClockSettings &next)
         || old.wire_opacity != next.wire_opacity || old.face_recolor != next.face_recolor;
     const bool sizeChanged = old.size != next.size;
     const bool topChanged = old.always_on_top != next.always_on_top;
-    const bool regenChanged = old.face_regen != next.face_regen
-        || old.face_regen_minutes != next.face_regen_minutes;
-    const bool tickChanged = old.smooth_sweep != next.smooth_sweep
-        || (old.face_spin == 0) != (next.face_spin == 0);
+    const bool regenChanged =
+        old.face_regen != next.face_regen || old.face_regen_minutes != next.face_regen_minutes;
+    const bool tickChanged =
+        old.smooth_sweep != next.smooth_sweep || (old.face_spin == 0) != (next.face_spin == 0);
 
     m_settings = next;
 
@@ -236,7 +236,8 @@ void ClockWindow::closeToHide()
 bool ClockWindow::confirmReset()
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("horalo"),
-                    QStringLiteral("Reset this clock?"), QMessageBox::Ok | QMessageBox::Cancel, this);
+                    QStringLiteral("Reset this clock?"), QMessageBox::Ok | QMessageBox::Cancel,
+                    this);
     box.setObjectName(QStringLiteral("resetQuestion"));
     box.setInformativeText(QStringLiteral("Every setting goes back to its default."));
     box.setDefaultButton(QMessageBox::Cancel);
@@ -247,7 +248,8 @@ void ClockWindow::resetToDefaults()
 {
     ClockSettings reset = resetLook(m_settings);
     const QScreen *screen = this->screen();
-    reset.size = std::min(defaultClockSize(screen ? screen->geometry().height() : 0), maxClockSize());
+    reset.size =
+        std::min(defaultClockSize(screen ? screen->geometry().height() : 0), maxClockSize());
     applySettings(reset);
     saveNow();
 }
@@ -351,7 +353,8 @@ void ClockWindow::changeEvent(QEvent *event)
 
 void ClockWindow::onRestoreState()
 {
-    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    setWindowState(windowState()
+                   & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     if (!isVisible())
         show();
     raise();

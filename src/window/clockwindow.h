@@ -157,7 +157,7 @@ private:
     // The hit layer, the face and the marks composed once for a face that
     // does not turn, so a tick only copies it and draws the hands.
     QImage m_background;
-    QRectF m_faceBounds{0, 0, 1, 1};
+    QRectF m_faceBounds {0, 0, 1, 1};
     double m_faceReach = 0.5;
     double m_faceDetail = 0;
     SpinFrameCache m_spinFrames;

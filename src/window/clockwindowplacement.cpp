@@ -78,7 +78,8 @@ void ClockWindow::restorePlacement()
     m_displayTimer->stop();
     m_suppressRemember = false;
     if (QScreen *screen = initialScreen()) {
-        const bool remembered = m_settings.displays.contains(displayKey(screenInfo(screen), attachedScreens()));
+        const bool remembered =
+            m_settings.displays.contains(displayKey(screenInfo(screen), attachedScreens()));
         if (remembered || !m_settings.x || !m_settings.y) {
             placeOnScreen(screen);
         } else {
@@ -125,8 +126,8 @@ void ClockWindow::followRefreshRate()
     disconnect(m_refreshConnection);
     m_watchedScreen = screen;
     if (screen)
-        m_refreshConnection = connect(screen, &QScreen::refreshRateChanged, this,
-                                      &ClockWindow::updateTickInterval);
+        m_refreshConnection =
+            connect(screen, &QScreen::refreshRateChanged, this, &ClockWindow::updateTickInterval);
     updateTickInterval();
 }
 

@@ -27,7 +27,8 @@ DialGeometry dialGeometry(const ClockSettings &settings, double aspect, const QR
 
     const double bx = faceBounds.x(), by = faceBounds.y();
     const double bw = faceBounds.width(), bh = faceBounds.height();
-    double r = std::min({(by + bh) * h - p.y(), (bx + bw) * w - p.x(), p.x() - bx * w, p.y() - by * h});
+    double r =
+        std::min({(by + bh) * h - p.y(), (bx + bw) * w - p.x(), p.x() - bx * w, p.y() - by * h});
     if (r <= 0)
         r = std::min({h - p.y(), w - p.x(), p.x(), p.y()});
     g.dialRadius = std::max(0.98 * r, 1.0);

@@ -12,14 +12,14 @@ QSize dialSize(int size, double aspect);
 // Where the dial sits in its widget; recomputed whenever needed.
 struct DialGeometry
 {
-    double width = 1;      // W
-    double height = 1;     // H
-    QPointF pivot;         // P, where the hands turn
+    double width = 1; // W
+    double height = 1; // H
+    QPointF pivot; // P, where the hands turn
     double dialRadius = 1; // R0, from the face's opaque bounds
-    double markReach = 0;  // M, how far out the marks reach
-    double spinScale = 1;  // S, shrinks a spinning face to fit
-    QPointF drawCentre;    // C, where the pivot is drawn
-    double radius = 1;     // R = S x R0, handed to hands and marks
+    double markReach = 0; // M, how far out the marks reach
+    double spinScale = 1; // S, shrinks a spinning face to fit
+    QPointF drawCentre; // C, where the pivot is drawn
+    double radius = 1; // R = S x R0, handed to hands and marks
 
     // The farthest any hand or mark reaches from the pivot, unscaled.
     double dialReach() const { return std::max(markReach, dialRadius); }

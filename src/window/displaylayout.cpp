@@ -108,8 +108,8 @@ bool rememberPlacement(ClockSettings &settings, const ScreenInfo &screen,
     const QString key = displayKey(screen, all);
     if (key.isEmpty())
         return false;
-    const SavedPosition pos{windowPos.x() - screen.availableGeometry.x(),
-                            windowPos.y() - screen.availableGeometry.y(), settings.size};
+    const SavedPosition pos {windowPos.x() - screen.availableGeometry.x(),
+                             windowPos.y() - screen.availableGeometry.y(), settings.size};
     const QString layout = layoutKey(all);
     const QString mode = modeKey(screen);
     DisplayPlacement &placement = settings.displays[key];
@@ -159,7 +159,7 @@ Placement placeOnScreen(const ClockSettings &settings, const ScreenInfo &screen,
 {
     const int screenHeight = std::max(screen.geometry.height(), 50);
     const QRect area = screen.availableGeometry;
-    Placement placement{area.topLeft(), settings.size};
+    Placement placement {area.topLeft(), settings.size};
 
     const auto memory = settings.displays.constFind(displayKey(screen, all));
     if (memory != settings.displays.cend()) {

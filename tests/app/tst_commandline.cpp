@@ -13,8 +13,8 @@ namespace {
 
 const QByteArray kFirstConflict =
     "horalo: --daemon and --manage ask for different things; give one or neither\n";
-const QByteArray kSecondConflict =
-    "horalo: --hide-all puts the clocks away; asking for them at the same time does not make sense\n";
+const QByteArray kSecondConflict = "horalo: --hide-all puts the clocks away; asking for them at "
+                                   "the same time does not make sense\n";
 
 QString horaloBinary()
 {
@@ -45,20 +45,22 @@ void TestCommandLine::parsesOptions_data()
     QTest::addColumn<QStringList>("paths"); // "C/" stands for the configuration directory
     QTest::addColumn<QStringList>("request");
 
-    QTest::newRow("nothing") << QStringList{} << QStringList{} << QStringList{"manage"};
-    QTest::newRow("daemon") << QStringList{"-d"} << QStringList{} << QStringList{"daemon"};
-    QTest::newRow("long daemon") << QStringList{"--daemon"} << QStringList{} << QStringList{"daemon"};
-    QTest::newRow("manage") << QStringList{"--manage"} << QStringList{} << QStringList{"manage"};
-    QTest::newRow("hide all") << QStringList{"--hide-all"} << QStringList{} << QStringList{"hide-all"};
+    QTest::newRow("nothing") << QStringList {} << QStringList {} << QStringList {"manage"};
+    QTest::newRow("daemon") << QStringList {"-d"} << QStringList {} << QStringList {"daemon"};
+    QTest::newRow("long daemon") << QStringList {"--daemon"} << QStringList {}
+                                 << QStringList {"daemon"};
+    QTest::newRow("manage") << QStringList {"--manage"} << QStringList {} << QStringList {"manage"};
+    QTest::newRow("hide all") << QStringList {"--hide-all"} << QStringList {}
+                              << QStringList {"hide-all"};
     QTest::newRow("same clock twice")
-        << QStringList{"-c", "world", "-c", "world.cfg"} << QStringList{"C/world.cfg"}
-        << QStringList{"manage", "C/world.cfg"};
+        << QStringList {"-c", "world", "-c", "world.cfg"} << QStringList {"C/world.cfg"}
+        << QStringList {"manage", "C/world.cfg"};
     QTest::newRow("two clocks in order")
-        << QStringList{"--config", "b", "-c", "a", "--config=b"}
-        << QStringList{"C/b.cfg", "C/a.cfg"} << QStringList{"manage", "C/b.cfg", "C/a.cfg"};
+        << QStringList {"--config", "b", "-c", "a", "--config=b"}
+        << QStringList {"C/b.cfg", "C/a.cfg"} << QStringList {"manage", "C/b.cfg", "C/a.cfg"};
     QTest::newRow("daemon with clock")
-        << QStringList{"-d", "-c", "/tmp/x.cfg"} << QStringList{"/tmp/x.cfg"}
-        << QStringList{"daemon", "/tmp/x.cfg"};
+        << QStringList {"-d", "-c", "/tmp/x.cfg"} << QStringList {"/tmp/x.cfg"}
+        << QStringList {"daemon", "/tmp/x.cfg"};
 }
 
 void TestCommandLine::parsesOptions()
@@ -74,7 +76,7 @@ void TestCommandLine::parsesOptions()
 
     QCommandLineParser parser;
     setUpCommandLineParser(parser);
-    QVERIFY2(parser.parse(QStringList{"horalo"} + arguments), qPrintable(parser.errorText()));
+    QVERIFY2(parser.parse(QStringList {"horalo"} + arguments), qPrintable(parser.errorText()));
     const CommandLineOptions options = commandLineOptions(parser);
     QCOMPARE(options.configPaths, paths);
     QCOMPARE(requestFor(options), request);
@@ -85,11 +87,12 @@ void TestCommandLine::conflictsEndTheProgram_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("message");
-    QTest::newRow("daemon manage") << QStringList{"--daemon", "--manage"} << kFirstConflict;
-    QTest::newRow("short daemon manage") << QStringList{"-d", "--manage"} << kFirstConflict;
-    QTest::newRow("hide-all daemon") << QStringList{"--hide-all", "--daemon"} << kSecondConflict;
-    QTest::newRow("hide-all manage") << QStringList{"--hide-all", "--manage"} << kSecondConflict;
-    QTest::newRow("all three") << QStringList{"--daemon", "--manage", "--hide-all"} << kFirstConflict;
+    QTest::newRow("daemon manage") << QStringList {"--daemon", "--manage"} << kFirstConflict;
+    QTest::newRow("short daemon manage") << QStringList {"-d", "--manage"} << kFirstConflict;
+    QTest::newRow("hide-all daemon") << QStringList {"--hide-all", "--daemon"} << kSecondConflict;
+    QTest::newRow("hide-all manage") << QStringList {"--hide-all", "--manage"} << kSecondConflict;
+    QTest::newRow("all three") << QStringList {"--daemon", "--manage", "--hide-all"}
+                               << kFirstConflict;
 }
 
 void TestCommandLine::conflictsEndTheProgram()
@@ -121,7 +124,8 @@ void TestCommandLine::helpShowsTheConfigDirectory()
                            + sandbox.configDir()
                            + ", one file per clock. Right-click the clock for its menu."),
              qPrintable(help));
-    for (const char *option : {"-c, --config <name>", "-d, --daemon", "--manage", "--hide-all", "-h, --help"})
+    for (const char *option :
+         {"-c, --config <name>", "-d, --daemon", "--manage", "--hide-all", "-h, --help"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
     QVERIFY(help.contains("so \"world\" means world.cfg"));
 }

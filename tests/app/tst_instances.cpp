@@ -158,7 +158,8 @@ void TestInstances::eightStartsAtOnce()
         }
     }
     for (int i = 0; i < 8; ++i)
-        QTRY_VERIFY2(indexLists(QStringLiteral("clock%1.cfg").arg(i)), qPrintable(QString::number(i)));
+        QTRY_VERIFY2(indexLists(QStringLiteral("clock%1.cfg").arg(i)),
+                     qPrintable(QString::number(i)));
     terminate(*primary);
 }
 

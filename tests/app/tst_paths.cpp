@@ -33,7 +33,8 @@ void TestPaths::configDirFollowsAppData_data()
 
     QTest::newRow("set") << QByteArray("/data/roaming") << "/data/roaming/horalo";
     QTest::newRow("trailing slash") << QByteArray("/data/roaming/") << "/data/roaming/horalo";
-    QTest::newRow("backslashes") << QByteArray("C:\\Users\\me\\AppData") << "C:/Users/me/AppData/horalo";
+    QTest::newRow("backslashes") << QByteArray("C:\\Users\\me\\AppData")
+                                 << "C:/Users/me/AppData/horalo";
     QTest::newRow("empty") << QByteArray("") << "~/horalo";
     QTest::newRow("unset") << QByteArray() << "~/horalo";
 }
@@ -68,22 +69,38 @@ void TestPaths::resolveConfigName_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("bare name") << "world" << "C/world.cfg";
-    QTest::newRow("blank padded") << "  world \t" << "C/world.cfg";
-    QTest::newRow("with suffix") << "world.cfg" << "C/world.cfg";
-    QTest::newRow("other suffix") << "world.json" << "C/world.json";
-    QTest::newRow("upper-case suffix kept") << "world.CFG" << "C/world.CFG";
-    QTest::newRow("dotted name") << "my.clock" << "C/my.clock";
-    QTest::newRow("empty") << "" << "C/default.cfg";
-    QTest::newRow("blank") << "   " << "C/default.cfg";
-    QTest::newRow("relative path") << "sub/world" << "./sub/world";
-    QTest::newRow("dot slash") << "./world" << "./world";
-    QTest::newRow("backslash path") << "sub\\world" << "./sub\\world";
-    QTest::newRow("absolute") << "/etc/clock" << "/etc/clock";
-    QTest::newRow("absolute cleaned") << "/tmp/a/../clock.cfg" << "/tmp/clock.cfg";
-    QTest::newRow("tilde path") << "~/clocks/world.cfg" << "~/clocks/world.cfg";
-    QTest::newRow("tilde alone") << "~" << "~";
-    QTest::newRow("non-ASCII bare name") << "Küche" << "C/Küche.cfg";
+    QTest::newRow("bare name") << "world"
+                               << "C/world.cfg";
+    QTest::newRow("blank padded") << "  world \t"
+                                  << "C/world.cfg";
+    QTest::newRow("with suffix") << "world.cfg"
+                                 << "C/world.cfg";
+    QTest::newRow("other suffix") << "world.json"
+                                  << "C/world.json";
+    QTest::newRow("upper-case suffix kept") << "world.CFG"
+                                            << "C/world.CFG";
+    QTest::newRow("dotted name") << "my.clock"
+                                 << "C/my.clock";
+    QTest::newRow("empty") << ""
+                           << "C/default.cfg";
+    QTest::newRow("blank") << "   "
+                           << "C/default.cfg";
+    QTest::newRow("relative path") << "sub/world"
+                                   << "./sub/world";
+    QTest::newRow("dot slash") << "./world"
+                               << "./world";
+    QTest::newRow("backslash path") << "sub\\world"
+                                    << "./sub\\world";
+    QTest::newRow("absolute") << "/etc/clock"
+                              << "/etc/clock";
+    QTest::newRow("absolute cleaned") << "/tmp/a/../clock.cfg"
+                                      << "/tmp/clock.cfg";
+    QTest::newRow("tilde path") << "~/clocks/world.cfg"
+                                << "~/clocks/world.cfg";
+    QTest::newRow("tilde alone") << "~"
+                                 << "~";
+    QTest::newRow("non-ASCII bare name") << "Küche"
+                                         << "C/Küche.cfg";
 }
 
 void TestPaths::resolveConfigName()
@@ -104,10 +121,14 @@ void TestPaths::entryPath_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("empty is the default clock") << "" << "C/default.cfg";
-    QTest::newRow("relative") << "Kitchen.cfg" << "C/Kitchen.cfg";
-    QTest::newRow("relative subfolder") << "more/Kitchen.cfg" << "C/more/Kitchen.cfg";
-    QTest::newRow("absolute") << "/srv/clocks/a.cfg" << "/srv/clocks/a.cfg";
+    QTest::newRow("empty is the default clock") << ""
+                                                << "C/default.cfg";
+    QTest::newRow("relative") << "Kitchen.cfg"
+                              << "C/Kitchen.cfg";
+    QTest::newRow("relative subfolder") << "more/Kitchen.cfg"
+                                        << "C/more/Kitchen.cfg";
+    QTest::newRow("absolute") << "/srv/clocks/a.cfg"
+                              << "/srv/clocks/a.cfg";
 }
 
 void TestPaths::entryPath()
@@ -124,13 +145,27 @@ void TestPaths::clockNames_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("baseName");
     QTest::addColumn<QString>("clockName");
-    QTest::newRow("empty") << "" << "" << "Default";
-    QTest::newRow("default clock") << "C/default.cfg" << "" << "Default";
-    QTest::newRow("default clock, other spelling") << "C/./sub/../default.cfg" << "" << "Default";
-    QTest::newRow("named clock") << "C/Kitchen.cfg" << "Kitchen" << "Kitchen";
-    QTest::newRow("dotted name") << "C/my.clock.cfg" << "my.clock" << "my.clock";
-    QTest::newRow("default.cfg elsewhere") << "/tmp/elsewhere/default.cfg" << "default" << "default";
-    QTest::newRow("missing file elsewhere") << "/nonexistent/World.cfg" << "World" << "World";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "Default";
+    QTest::newRow("default clock") << "C/default.cfg"
+                                   << ""
+                                   << "Default";
+    QTest::newRow("default clock, other spelling") << "C/./sub/../default.cfg"
+                                                   << ""
+                                                   << "Default";
+    QTest::newRow("named clock") << "C/Kitchen.cfg"
+                                 << "Kitchen"
+                                 << "Kitchen";
+    QTest::newRow("dotted name") << "C/my.clock.cfg"
+                                 << "my.clock"
+                                 << "my.clock";
+    QTest::newRow("default.cfg elsewhere") << "/tmp/elsewhere/default.cfg"
+                                           << "default"
+                                           << "default";
+    QTest::newRow("missing file elsewhere") << "/nonexistent/World.cfg"
+                                            << "World"
+                                            << "World";
 }
 
 void TestPaths::clockNames()
@@ -183,14 +218,22 @@ void TestPaths::stripCfgSuffix_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("padded upper case") << "  Kitchen.CFG " << "Kitchen";
-    QTest::newRow("plain") << "Kitchen" << "Kitchen";
-    QTest::newRow("suffix alone") << ".cfg" << ".cfg";
-    QTest::newRow("one letter") << "a.cfg" << "a";
-    QTest::newRow("blank before suffix") << " a .cfg" << "a";
-    QTest::newRow("only last suffix") << "a.cfg.cfg" << "a.cfg";
-    QTest::newRow("other suffix") << "a.json" << "a.json";
-    QTest::newRow("blank") << "   " << "";
+    QTest::newRow("padded upper case") << "  Kitchen.CFG "
+                                       << "Kitchen";
+    QTest::newRow("plain") << "Kitchen"
+                           << "Kitchen";
+    QTest::newRow("suffix alone") << ".cfg"
+                                  << ".cfg";
+    QTest::newRow("one letter") << "a.cfg"
+                                << "a";
+    QTest::newRow("blank before suffix") << " a .cfg"
+                                         << "a";
+    QTest::newRow("only last suffix") << "a.cfg.cfg"
+                                      << "a.cfg";
+    QTest::newRow("other suffix") << "a.json"
+                                  << "a.json";
+    QTest::newRow("blank") << "   "
+                           << "";
 }
 
 void TestPaths::stripCfgSuffix()

@@ -67,10 +67,10 @@ void TestClockSettingsFile::defaults()
 void TestClockSettingsFile::copiesAreIndependent()
 {
     ClockSettings a;
-    a.displays.insert("d", DisplayPlacement{SavedPosition{1, 2, 100}, {}, {}});
+    a.displays.insert("d", DisplayPlacement {SavedPosition {1, 2, 100}, {}, {}});
     ClockSettings b = a;
     b.face_color = "#010203";
-    b.displays["d"].modes.insert("m", SavedPosition{3, 4, 0});
+    b.displays["d"].modes.insert("m", SavedPosition {3, 4, 0});
     b.layout_screen.insert("l", "d");
     QCOMPARE(a.face_color, QString("#ffffff"));
     QVERIFY(a.displays["d"].modes.isEmpty());
@@ -84,97 +84,183 @@ void TestClockSettingsFile::readerRules_data()
     QTest::addColumn<QString>("expected"); // JSON text of the value read
 
     // renames and copies
-    QTest::newRow("ship_color") << QByteArray(R"({"ship_color": "#abcdef"})") << "face_color" << R"("#abcdef")";
+    QTest::newRow("ship_color") << QByteArray(R"({"ship_color": "#abcdef"})") << "face_color"
+                                << R"("#abcdef")";
     QTest::newRow("face_color wins over ship_color")
-        << QByteArray(R"({"ship_color": "#abcdef", "face_color": "#111111"})") << "face_color" << R"("#111111")";
+        << QByteArray(R"({"ship_color": "#abcdef", "face_color": "#111111"})") << "face_color"
+        << R"("#111111")";
     QTest::newRow("wire colour to hour marks")
-        << QByteArray(R"({"wire_color": "#223344"})") << "hour_mark_color" << R"("#223344")";
+        << QByteArray(R"({"wire_color": "#223344"})") << "hour_mark_color"
+        << R"("#223344")";
     QTest::newRow("wire colour to minute marks")
-        << QByteArray(R"({"wire_color": "#223344"})") << "minute_mark_color" << R"("#223344")";
+        << QByteArray(R"({"wire_color": "#223344"})") << "minute_mark_color"
+        << R"("#223344")";
     QTest::newRow("present hour mark colour kept")
-        << QByteArray(R"({"wire_color": "#223344", "hour_mark_color": "#999999"})") << "hour_mark_color" << R"("#999999")";
+        << QByteArray(R"({"wire_color": "#223344", "hour_mark_color": "#999999"})")
+        << "hour_mark_color"
+        << R"("#999999")";
     QTest::newRow("missing minute mark colour copied")
-        << QByteArray(R"({"wire_color": "#223344", "hour_mark_color": "#999999"})") << "minute_mark_color" << R"("#223344")";
-    QTest::newRow("wire colour that is no string") << QByteArray(R"({"wire_color": 5})") << "minute_mark_color" << R"("#000000")";
+        << QByteArray(R"({"wire_color": "#223344", "hour_mark_color": "#999999"})")
+        << "minute_mark_color"
+        << R"("#223344")";
+    QTest::newRow("wire colour that is no string")
+        << QByteArray(R"({"wire_color": 5})") << "minute_mark_color"
+        << R"("#000000")";
     // opacities
-    QTest::newRow("legacy opacity face") << QByteArray(R"({"opacity": 40})") << "face_opacity" << "40";
-    QTest::newRow("legacy opacity marks") << QByteArray(R"({"opacity": 40})") << "mark_opacity" << "40";
+    QTest::newRow("legacy opacity face") << QByteArray(R"({"opacity": 40})") << "face_opacity"
+                                         << "40";
+    QTest::newRow("legacy opacity marks") << QByteArray(R"({"opacity": 40})") << "mark_opacity"
+                                          << "40";
     QTest::newRow("sync face wire: face")
-        << QByteArray(R"({"opacity": 40, "face_opacity": 70, "sync_face_wire": true})") << "face_opacity" << "70";
+        << QByteArray(R"({"opacity": 40, "face_opacity": 70, "sync_face_wire": true})")
+        << "face_opacity"
+        << "70";
     QTest::newRow("sync face wire: wire")
-        << QByteArray(R"({"opacity": 40, "face_opacity": 70, "sync_face_wire": true})") << "wire_opacity" << "70";
+        << QByteArray(R"({"opacity": 40, "face_opacity": 70, "sync_face_wire": true})")
+        << "wire_opacity"
+        << "70";
     QTest::newRow("sync face wire: hands")
-        << QByteArray(R"({"opacity": 40, "face_opacity": 70, "sync_face_wire": true})") << "hand_opacity" << "40";
+        << QByteArray(R"({"opacity": 40, "face_opacity": 70, "sync_face_wire": true})")
+        << "hand_opacity"
+        << "40";
     QTest::newRow("sync hands marks")
-        << QByteArray(R"({"hand_opacity": 30, "mark_opacity": 90, "sync_hands_marks": 1})") << "mark_opacity" << "30";
-    QTest::newRow("face_transparent") << QByteArray(R"({"face_transparent": true})") << "face_opacity" << "0";
+        << QByteArray(R"({"hand_opacity": 30, "mark_opacity": 90, "sync_hands_marks": 1})")
+        << "mark_opacity"
+        << "30";
+    QTest::newRow("face_transparent")
+        << QByteArray(R"({"face_transparent": true})") << "face_opacity"
+        << "0";
     QTest::newRow("face_transparent with face_opacity")
-        << QByteArray(R"({"face_transparent": true, "face_opacity": 55})") << "face_opacity" << "55";
-    QTest::newRow("ship_transparent") << QByteArray(R"({"ship_transparent": true})") << "face_opacity" << "0";
+        << QByteArray(R"({"face_transparent": true, "face_opacity": 55})") << "face_opacity"
+        << "55";
+    QTest::newRow("ship_transparent")
+        << QByteArray(R"({"ship_transparent": true})") << "face_opacity"
+        << "0";
     QTest::newRow("face_transparent beats ship_transparent")
-        << QByteArray(R"({"ship_transparent": true, "face_transparent": false})") << "face_opacity" << "100";
+        << QByteArray(R"({"ship_transparent": true, "face_transparent": false})") << "face_opacity"
+        << "100";
     QTest::newRow("face_transparent with bad face_opacity")
-        << QByteArray(R"({"face_transparent": true, "face_opacity": "x"})") << "face_opacity" << "100";
-    QTest::newRow("opacity above range") << QByteArray(R"({"opacity": 400})") << "wire_opacity" << "100";
+        << QByteArray(R"({"face_transparent": true, "face_opacity": "x"})") << "face_opacity"
+        << "100";
+    QTest::newRow("opacity above range") << QByteArray(R"({"opacity": 400})") << "wire_opacity"
+                                         << "100";
     // ranged integers
-    QTest::newRow("hand_scale low") << QByteArray(R"({"hand_scale": 10})") << "hand_scale" << "25";
-    QTest::newRow("hand_scale string") << QByteArray(R"({"hand_scale": "150"})") << "hand_scale" << "150";
-    QTest::newRow("hand_scale float string") << QByteArray(R"({"hand_scale": " 62.5 "})") << "hand_scale" << "63";
-    QTest::newRow("hand_scale bad string") << QByteArray(R"({"hand_scale": "big"})") << "hand_scale" << "100";
-    QTest::newRow("hand_scale half up") << QByteArray(R"({"hand_scale": 62.5})") << "hand_scale" << "63";
-    QTest::newRow("face_spin half away from zero") << QByteArray(R"({"face_spin": -2.5})") << "face_spin" << "-3";
-    QTest::newRow("face_spin low") << QByteArray(R"({"face_spin": -250})") << "face_spin" << "-100";
-    QTest::newRow("face_spin huge") << QByteArray(R"({"face_spin": 1e300})") << "face_spin" << "100";
-    QTest::newRow("infinite string") << QByteArray(R"({"mark_scale": "inf"})") << "mark_scale" << "100";
-    QTest::newRow("nan string") << QByteArray(R"({"mark_scale": "nan"})") << "mark_scale" << "100";
-    QTest::newRow("null number") << QByteArray(R"({"mark_scale": null})") << "mark_scale" << "100";
-    QTest::newRow("bool is no number") << QByteArray(R"({"mark_scale": true})") << "mark_scale" << "100";
-    QTest::newRow("regen minutes low") << QByteArray(R"({"face_regen_minutes": 0})") << "face_regen_minutes" << "1";
-    QTest::newRow("regen minutes high") << QByteArray(R"({"face_regen_minutes": 5000})") << "face_regen_minutes" << "999";
-    QTest::newRow("minute mark scale") << QByteArray(R"({"minute_mark_scale": 201})") << "minute_mark_scale" << "200";
+    QTest::newRow("hand_scale low") << QByteArray(R"({"hand_scale": 10})") << "hand_scale"
+                                    << "25";
+    QTest::newRow("hand_scale string") << QByteArray(R"({"hand_scale": "150"})") << "hand_scale"
+                                       << "150";
+    QTest::newRow("hand_scale float string")
+        << QByteArray(R"({"hand_scale": " 62.5 "})") << "hand_scale"
+        << "63";
+    QTest::newRow("hand_scale bad string") << QByteArray(R"({"hand_scale": "big"})") << "hand_scale"
+                                           << "100";
+    QTest::newRow("hand_scale half up") << QByteArray(R"({"hand_scale": 62.5})") << "hand_scale"
+                                        << "63";
+    QTest::newRow("face_spin half away from zero")
+        << QByteArray(R"({"face_spin": -2.5})") << "face_spin"
+        << "-3";
+    QTest::newRow("face_spin low") << QByteArray(R"({"face_spin": -250})") << "face_spin"
+                                   << "-100";
+    QTest::newRow("face_spin huge") << QByteArray(R"({"face_spin": 1e300})") << "face_spin"
+                                    << "100";
+    QTest::newRow("infinite string") << QByteArray(R"({"mark_scale": "inf"})") << "mark_scale"
+                                     << "100";
+    QTest::newRow("nan string") << QByteArray(R"({"mark_scale": "nan"})") << "mark_scale"
+                                << "100";
+    QTest::newRow("null number") << QByteArray(R"({"mark_scale": null})") << "mark_scale"
+                                 << "100";
+    QTest::newRow("bool is no number") << QByteArray(R"({"mark_scale": true})") << "mark_scale"
+                                       << "100";
+    QTest::newRow("regen minutes low")
+        << QByteArray(R"({"face_regen_minutes": 0})") << "face_regen_minutes"
+        << "1";
+    QTest::newRow("regen minutes high")
+        << QByteArray(R"({"face_regen_minutes": 5000})") << "face_regen_minutes"
+        << "999";
+    QTest::newRow("minute mark scale")
+        << QByteArray(R"({"minute_mark_scale": 201})") << "minute_mark_scale"
+        << "200";
     // size
-    QTest::newRow("size small") << QByteArray(R"({"size": 20})") << "size" << "50";
-    QTest::newRow("size negative") << QByteArray(R"({"size": -5})") << "size" << "50";
-    QTest::newRow("size string") << QByteArray(R"({"size": "300"})") << "size" << "300";
-    QTest::newRow("size exponent string") << QByteArray(R"({"size": "3e2"})") << "size" << "0";
-    QTest::newRow("size too large string") << QByteArray(R"({"size": "99999999999"})") << "size" << "0";
-    QTest::newRow("size zero") << QByteArray(R"({"size": 0})") << "size" << "0";
-    QTest::newRow("size truncated") << QByteArray(R"({"size": 120.9})") << "size" << "120";
-    QTest::newRow("size fraction below one") << QByteArray(R"({"size": 0.7})") << "size" << "0";
-    QTest::newRow("size bool") << QByteArray(R"({"size": true})") << "size" << "0";
+    QTest::newRow("size small") << QByteArray(R"({"size": 20})") << "size"
+                                << "50";
+    QTest::newRow("size negative") << QByteArray(R"({"size": -5})") << "size"
+                                   << "50";
+    QTest::newRow("size string") << QByteArray(R"({"size": "300"})") << "size"
+                                 << "300";
+    QTest::newRow("size exponent string") << QByteArray(R"({"size": "3e2"})") << "size"
+                                          << "0";
+    QTest::newRow("size too large string") << QByteArray(R"({"size": "99999999999"})") << "size"
+                                           << "0";
+    QTest::newRow("size zero") << QByteArray(R"({"size": 0})") << "size"
+                               << "0";
+    QTest::newRow("size truncated") << QByteArray(R"({"size": 120.9})") << "size"
+                                    << "120";
+    QTest::newRow("size fraction below one") << QByteArray(R"({"size": 0.7})") << "size"
+                                             << "0";
+    QTest::newRow("size bool") << QByteArray(R"({"size": true})") << "size"
+                               << "0";
     // booleans and strings
-    QTest::newRow("smooth_minute") << QByteArray(R"({"smooth_minute": true})") << "smooth_sweep" << "true";
+    QTest::newRow("smooth_minute") << QByteArray(R"({"smooth_minute": true})") << "smooth_sweep"
+                                   << "true";
     QTest::newRow("smooth_sweep wins")
-        << QByteArray(R"({"smooth_minute": true, "smooth_sweep": false})") << "smooth_sweep" << "false";
-    QTest::newRow("string is no bool") << QByteArray(R"({"show_second": "false"})") << "show_second" << "true";
-    QTest::newRow("zero is false") << QByteArray(R"({"show_second": 0})") << "show_second" << "false";
-    QTest::newRow("number is true") << QByteArray(R"({"reverse_time": 0.5})") << "reverse_time" << "true";
-    QTest::newRow("null bool") << QByteArray(R"({"always_on_top": null})") << "always_on_top" << "true";
-    QTest::newRow("number is no colour") << QByteArray(R"({"hour_color": 12})") << "hour_color" << R"("#363d45")";
-    QTest::newRow("colour kept as written") << QByteArray(R"({"hour_color": "Red"})") << "hour_color" << R"("Red")";
+        << QByteArray(R"({"smooth_minute": true, "smooth_sweep": false})") << "smooth_sweep"
+        << "false";
+    QTest::newRow("string is no bool") << QByteArray(R"({"show_second": "false"})") << "show_second"
+                                       << "true";
+    QTest::newRow("zero is false") << QByteArray(R"({"show_second": 0})") << "show_second"
+                                   << "false";
+    QTest::newRow("number is true") << QByteArray(R"({"reverse_time": 0.5})") << "reverse_time"
+                                    << "true";
+    QTest::newRow("null bool") << QByteArray(R"({"always_on_top": null})") << "always_on_top"
+                               << "true";
+    QTest::newRow("number is no colour") << QByteArray(R"({"hour_color": 12})") << "hour_color"
+                                         << R"("#363d45")";
+    QTest::newRow("colour kept as written")
+        << QByteArray(R"({"hour_color": "Red"})") << "hour_color"
+        << R"("Red")";
     QTest::newRow("empty face means default")
-        << QByteArray(R"({"face_svg": "", "face_default": false})") << "face_default" << "true";
-    QTest::newRow("face kept")
-        << QByteArray(R"({"face_svg": "builtin:icon", "face_default": false})") << "face_default" << "false";
+        << QByteArray(R"({"face_svg": "", "face_default": false})") << "face_default"
+        << "true";
+    QTest::newRow("face kept") << QByteArray(
+        R"({"face_svg": "builtin:icon", "face_default": false})")
+                               << "face_default"
+                               << "false";
     // centre and position
-    QTest::newRow("center outside") << QByteArray(R"({"center": [0.5, 1.2]})") << "center" << "null";
-    QTest::newRow("center corners") << QByteArray(R"({"center": [0, 1]})") << "center" << "[0, 1]";
-    QTest::newRow("center extra elements") << QByteArray(R"({"center": [0.25, 0.75, 9]})") << "center" << "[0.25, 0.75]";
-    QTest::newRow("center one element") << QByteArray(R"({"center": [0.5]})") << "center" << "null";
-    QTest::newRow("center strings") << QByteArray(R"({"center": ["0.5", "0.5"]})") << "center" << "null";
-    QTest::newRow("center object") << QByteArray(R"({"center": {"x": 0.5, "y": 0.5}})") << "center" << "null";
-    QTest::newRow("center null") << QByteArray(R"({"center": null})") << "center" << "null";
-    QTest::newRow("x truncated") << QByteArray(R"({"x": -12.8})") << "x" << "-12";
-    QTest::newRow("x null") << QByteArray(R"({"x": null})") << "x" << "null";
-    QTest::newRow("x string") << QByteArray(R"({"x": "5"})") << "x" << "null";
-    QTest::newRow("y alone") << QByteArray(R"({"y": 7})") << "y" << "7";
+    QTest::newRow("center outside") << QByteArray(R"({"center": [0.5, 1.2]})") << "center"
+                                    << "null";
+    QTest::newRow("center corners") << QByteArray(R"({"center": [0, 1]})") << "center"
+                                    << "[0, 1]";
+    QTest::newRow("center extra elements")
+        << QByteArray(R"({"center": [0.25, 0.75, 9]})") << "center"
+        << "[0.25, 0.75]";
+    QTest::newRow("center one element") << QByteArray(R"({"center": [0.5]})") << "center"
+                                        << "null";
+    QTest::newRow("center strings") << QByteArray(R"({"center": ["0.5", "0.5"]})") << "center"
+                                    << "null";
+    QTest::newRow("center object") << QByteArray(R"({"center": {"x": 0.5, "y": 0.5}})") << "center"
+                                   << "null";
+    QTest::newRow("center null") << QByteArray(R"({"center": null})") << "center"
+                                 << "null";
+    QTest::newRow("x truncated") << QByteArray(R"({"x": -12.8})") << "x"
+                                 << "-12";
+    QTest::newRow("x null") << QByteArray(R"({"x": null})") << "x"
+                            << "null";
+    QTest::newRow("x string") << QByteArray(R"({"x": "5"})") << "x"
+                              << "null";
+    QTest::newRow("y alone") << QByteArray(R"({"y": 7})") << "y"
+                             << "7";
     // layout_screen and last_display
     QTest::newRow("layout_screen filters")
-        << QByteArray(R"({"layout_screen": {"a": "X", "": "Y", "b": "", "c": 3}})") << "layout_screen" << R"({"a": "X"})";
+        << QByteArray(R"({"layout_screen": {"a": "X", "": "Y", "b": "", "c": 3}})")
+        << "layout_screen"
+        << R"({"a": "X"})";
     QTest::newRow("layout_screen not an object")
-        << QByteArray(R"({"layout_screen": ["a"]})") << "layout_screen" << "{}";
-    QTest::newRow("last_display") << QByteArray(R"({"last_display": "DEL @ 1"})") << "last_display" << R"("DEL @ 1")";
-    QTest::newRow("last_display number") << QByteArray(R"({"last_display": 1})") << "last_display" << R"("")";
+        << QByteArray(R"({"layout_screen": ["a"]})") << "layout_screen"
+        << "{}";
+    QTest::newRow("last_display") << QByteArray(R"({"last_display": "DEL @ 1"})") << "last_display"
+                                  << R"("DEL @ 1")";
+    QTest::newRow("last_display number") << QByteArray(R"({"last_display": 1})") << "last_display"
+                                         << R"("")";
 }
 
 void TestClockSettingsFile::readerRules()
@@ -201,19 +287,20 @@ void TestClockSettingsFile::displaysAreReadPerRule()
         "B": {"layouts": {"L": {"m": {"x": 0, "y": 0, "size": "400"}}}}
     }})";
     const ClockSettings s = clockSettingsFromJson(QJsonDocument::fromJson(file).object());
-    QCOMPARE(s.displays.keys(), (QStringList{"A", "B"}));
+    QCOMPARE(s.displays.keys(), (QStringList {"A", "B"}));
 
     const DisplayPlacement a = s.displays.value("A");
     QVERIFY(a.position.has_value());
-    QCOMPARE(*a.position, (SavedPosition{10, -3, 50}));
-    QCOMPARE(a.modes.keys(), QStringList{"1920x1080"});
-    QCOMPARE(a.modes.value("1920x1080"), (SavedPosition{1, 2, 300}));
-    QCOMPARE(a.layouts.keys(), QStringList{"L1"});
-    QCOMPARE(a.layouts.value("L1").value("m"), (SavedPosition{4, 5, 0}));
+    QCOMPARE(*a.position, (SavedPosition {10, -3, 50}));
+    QCOMPARE(a.modes.keys(), QStringList {"1920x1080"});
+    QCOMPARE(a.modes.value("1920x1080"), (SavedPosition {1, 2, 300}));
+    QCOMPARE(a.layouts.keys(), QStringList {"L1"});
+    QCOMPARE(a.layouts.value("L1").value("m"), (SavedPosition {4, 5, 0}));
 
     const DisplayPlacement b = s.displays.value("B");
     QVERIFY(!b.position.has_value());
-    QCOMPARE(b.layouts.value("L").value("m"), (SavedPosition{0, 0, 0})); // a string size is no size
+    QCOMPARE(b.layouts.value("L").value("m"),
+             (SavedPosition {0, 0, 0})); // a string size is no size
 }
 
 void TestClockSettingsFile::badFilesGiveDefaults_data()
@@ -250,12 +337,14 @@ void TestClockSettingsFile::legacyLocations_data()
     QTest::addColumn<QStringList>("present"); // files that exist, C/ and ~/ as elsewhere
     QTest::addColumn<QString>("expectedColor");
 
-    QTest::newRow("default.cfg wins") << QStringList{"C/default.cfg", "C/horalo.cfg"} << "#000001";
-    QTest::newRow("horalo.cfg in config dir") << QStringList{"C/horalo.cfg", "~/.config/horalo/horalo.cfg"} << "#000002";
+    QTest::newRow("default.cfg wins") << QStringList {"C/default.cfg", "C/horalo.cfg"} << "#000001";
+    QTest::newRow("horalo.cfg in config dir")
+        << QStringList {"C/horalo.cfg", "~/.config/horalo/horalo.cfg"} << "#000002";
     QTest::newRow("old config home")
-        << QStringList{"~/.config/horalo/horalo.cfg", "~/.config/tessaly/tessaly.cfg"} << "#000003";
-    QTest::newRow("tessaly") << QStringList{"~/.config/tessaly/tessaly.cfg"} << "#000004";
-    QTest::newRow("none") << QStringList{} << "#ffffff";
+        << QStringList {"~/.config/horalo/horalo.cfg", "~/.config/tessaly/tessaly.cfg"}
+        << "#000003";
+    QTest::newRow("tessaly") << QStringList {"~/.config/tessaly/tessaly.cfg"} << "#000004";
+    QTest::newRow("none") << QStringList {} << "#ffffff";
 }
 
 void TestClockSettingsFile::legacyLocations()
@@ -263,10 +352,10 @@ void TestClockSettingsFile::legacyLocations()
     QFETCH(QStringList, present);
     QFETCH(QString, expectedColor);
     ConfigSandbox sandbox;
-    const QMap<QString, QByteArray> colors{{"C/default.cfg", "#000001"},
-                                           {"C/horalo.cfg", "#000002"},
-                                           {"~/.config/horalo/horalo.cfg", "#000003"},
-                                           {"~/.config/tessaly/tessaly.cfg", "#000004"}};
+    const QMap<QString, QByteArray> colors {{"C/default.cfg", "#000001"},
+                                            {"C/horalo.cfg", "#000002"},
+                                            {"~/.config/horalo/horalo.cfg", "#000003"},
+                                            {"~/.config/tessaly/tessaly.cfg", "#000004"}};
     QStringList written;
     for (QString p : present) {
         const QByteArray color = colors.value(p);
@@ -322,11 +411,12 @@ void TestClockSettingsFile::roundTrip()
     s.x = -1920;
     s.y = 1080;
     DisplayPlacement placement;
-    placement.position = SavedPosition{5, 6, 0};
-    placement.modes.insert("2560x1440@1", SavedPosition{7, 8, 200});
-    placement.layouts["L"].insert("M", SavedPosition{9, 10, 60});
+    placement.position = SavedPosition {5, 6, 0};
+    placement.modes.insert("2560x1440@1", SavedPosition {7, 8, 200});
+    placement.layouts["L"].insert("M", SavedPosition {9, 10, 60});
     s.displays.insert("DEL U2720Q @ DP-1", placement);
-    s.displays.insert("display", DisplayPlacement{std::nullopt, {{"k", SavedPosition{1, 1, 0}}}, {}});
+    s.displays.insert("display",
+                      DisplayPlacement {std::nullopt, {{"k", SavedPosition {1, 1, 0}}}, {}});
     s.layout_screen.insert("layout", "DEL U2720Q @ DP-1");
     s.last_display = "display";
 
@@ -340,7 +430,7 @@ void TestClockSettingsFile::roundTrip()
     odd.size = 20;
     odd.layout_screen.insert("", "x");
     odd.layout_screen.insert("y", "");
-    odd.displays.insert("empty", DisplayPlacement{});
+    odd.displays.insert("empty", DisplayPlacement {});
     odd.displays["inner"].layouts.insert("L", {});
     saveClockSettings(odd, path);
     const ClockSettings back = loadClockSettings(path);
@@ -365,7 +455,8 @@ void TestClockSettingsFile::writerFormat()
     const QJsonObject o = QJsonDocument::fromJson(bytes).object();
     QStringList keys = o.keys();
     QCOMPARE(keys.size(), 38);
-    for (const char *legacy : {"opacity", "face_transparent", "smooth_minute", "ship_color", "ship_transparent"})
+    for (const char *legacy :
+         {"opacity", "face_transparent", "smooth_minute", "ship_color", "ship_transparent"})
         QVERIFY(!o.contains(QLatin1String(legacy)));
     // Keys come in ascending order in the text itself.
     int last = -1;
@@ -414,7 +505,7 @@ void TestClockSettingsFile::failedWriteKeepsOldFile()
     const QByteArray before = readFile(path);
     QVERIFY(before.size() > 200);
 
-    rlimit saved{};
+    rlimit saved {};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit tight = saved;
@@ -429,7 +520,8 @@ void TestClockSettingsFile::failedWriteKeepsOldFile()
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
     std::signal(SIGXFSZ, oldHandler);
     QCOMPARE(readFile(path), before);
-    QCOMPARE(QDir(sandbox.root()).entryList(QDir::Files), QStringList{"clock.cfg"}); // no temporary left
+    QCOMPARE(QDir(sandbox.root()).entryList(QDir::Files),
+             QStringList {"clock.cfg"}); // no temporary left
 }
 
 QTEST_GUILESS_MAIN(TestClockSettingsFile)

@@ -150,7 +150,7 @@ void TestClockInput::wheelNeedsCtrl()
 void TestClockInput::slowWheelResizesEveryThirdNotch()
 {
     ClockFixture f;
-    const QList<int> expected{200, 200, 220, 220, 220, 242};
+    const QList<int> expected {200, 200, 220, 220, 220, 242};
     for (int notch = 0; notch < 6; ++notch) {
         sendWheel(f.clock, 40, Qt::ControlModifier);
         QCOMPARE(f.clock->settings().size, expected.at(notch));
@@ -245,7 +245,8 @@ void TestClockInput::ctrlQQuitsEveryClock()
     manager->openClock(sandbox.configDir() + "/a.cfg");
     manager->openClock(sandbox.configDir() + "/b.cfg");
     QCOMPARE(manager->windows().size(), 2);
-    QTest::keyClick(manager->window(sandbox.configDir() + "/a.cfg"), Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(manager->window(sandbox.configDir() + "/a.cfg"), Qt::Key_Q,
+                    Qt::ControlModifier);
     QCOMPARE(manager->windows().size(), 0);
     QVERIFY(quits >= 1);
 }
@@ -362,20 +363,20 @@ void TestClockInput::menuEntries()
     QStringList texts;
     for (QAction *action : f.clock->menu()->actions())
         texts.append(action->isSeparator() ? QString("-") : action->text());
-    const QStringList expected{"Always on top",
-                               "Manage clocks\tCtrl+K",
-                               "New clock\tCtrl+N",
-                               "Settings\tCtrl+S",
-                               "Move\tCtrl+M",
-                               "Reset defaults\tCtrl+R",
-                               "-",
-                               "Find faces at openclipart.org",
-                               "Help\tF1",
-                               "About\tCtrl+A",
-                               "-",
-                               "Hide\tCtrl+H",
-                               "Hide all clocks\tCtrl+Shift+H",
-                               "Quit\tCtrl+Q"};
+    const QStringList expected {"Always on top",
+                                "Manage clocks\tCtrl+K",
+                                "New clock\tCtrl+N",
+                                "Settings\tCtrl+S",
+                                "Move\tCtrl+M",
+                                "Reset defaults\tCtrl+R",
+                                "-",
+                                "Find faces at openclipart.org",
+                                "Help\tF1",
+                                "About\tCtrl+A",
+                                "-",
+                                "Hide\tCtrl+H",
+                                "Hide all clocks\tCtrl+Shift+H",
+                                "Quit\tCtrl+Q"};
     QCOMPARE(texts, expected);
     for (const QString &text : texts)
         QVERIFY2(!text.contains('&'), qPrintable(text));
@@ -407,7 +408,8 @@ void TestClockInput::dateBubble()
     manager->setIndex(index);
 
     QCursor::setPos(f.clock->mapToGlobal(QPoint(100, 100)));
-    QEnterEvent enter(QPointF(100, 100), QPointF(100, 100), f.clock->mapToGlobal(QPointF(100, 100)));
+    QEnterEvent enter(QPointF(100, 100), QPointF(100, 100),
+                      f.clock->mapToGlobal(QPointF(100, 100)));
     QApplication::sendEvent(f.clock, &enter);
     QTRY_VERIFY(f.clock->timeTip() && f.clock->timeTip()->isVisible());
     QVERIFY(f.clock->timeTip()->html().contains("<sup>"));

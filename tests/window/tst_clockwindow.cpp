@@ -84,10 +84,18 @@ void TestClockWindow::title_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("default clock") << "C/default.cfg" << "Default" << "horalo";
-    QTest::newRow("default clock renamed") << "C/default.cfg" << "Study" << "Study";
-    QTest::newRow("named") << "C/Kitchen.cfg" << "Kitchen" << "Kitchen";
-    QTest::newRow("no name") << "C/Kitchen.cfg" << "" << "horalo";
+    QTest::newRow("default clock") << "C/default.cfg"
+                                   << "Default"
+                                   << "horalo";
+    QTest::newRow("default clock renamed") << "C/default.cfg"
+                                           << "Study"
+                                           << "Study";
+    QTest::newRow("named") << "C/Kitchen.cfg"
+                           << "Kitchen"
+                           << "Kitchen";
+    QTest::newRow("no name") << "C/Kitchen.cfg"
+                             << ""
+                             << "horalo";
 }
 
 void TestClockWindow::title()
@@ -264,21 +272,29 @@ void TestClockWindow::settingsChangeClasses_data()
     const QByteArray kaleidoscopeRecolor =
         R"({"face_svg": "builtin:kaleidoscope:5", "face_default": false})";
     const QByteArray silver = R"({"face_svg": "builtin:silver", "face_default": false})";
-    QTest::newRow("hour colour repaints") << plain << "hour_color" << R"("#ff0000")" << false << false;
-    QTest::newRow("mark scale repaints") << plain << "mark_scale" << "150" << false << false;
-    QTest::newRow("face colour rebuilds") << silver << "face_color" << R"("#ff0000")" << false << true;
-    QTest::newRow("wire opacity rebuilds") << silver << "wire_opacity" << "20" << false << true;
-    QTest::newRow("recolour switch rebuilds") << plain << "face_recolor" << "false" << false << true;
-    QTest::newRow("other face reloads") << plain << "face_svg" << R"("builtin:silver")" << true << true;
-    QTest::newRow("default switch reloads") << silver << "face_default" << "true" << true << true;
-    QTest::newRow("kaleidoscope colour reloads")
-        << kaleidoscope << "face_color" << R"("#ff0000")" << true << true;
+    QTest::newRow("hour colour repaints") << plain << "hour_color"
+                                          << R"("#ff0000")" << false << false;
+    QTest::newRow("mark scale repaints") << plain << "mark_scale"
+                                         << "150" << false << false;
+    QTest::newRow("face colour rebuilds") << silver << "face_color"
+                                          << R"("#ff0000")" << false << true;
+    QTest::newRow("wire opacity rebuilds") << silver << "wire_opacity"
+                                           << "20" << false << true;
+    QTest::newRow("recolour switch rebuilds") << plain << "face_recolor"
+                                              << "false" << false << true;
+    QTest::newRow("other face reloads") << plain << "face_svg"
+                                        << R"("builtin:silver")" << true << true;
+    QTest::newRow("default switch reloads") << silver << "face_default"
+                                            << "true" << true << true;
+    QTest::newRow("kaleidoscope colour reloads") << kaleidoscope << "face_color"
+                                                 << R"("#ff0000")" << true << true;
     QTest::newRow("kaleidoscope in recolour mode only rebuilds")
-        << kaleidoscopeRecolor << "face_color" << R"("#ff0000")" << false << true;
-    QTest::newRow("kaleidoscope dominant flag reloads")
-        << kaleidoscope << "face_color_rolled" << "true" << true << true;
-    QTest::newRow("silver colour does not reload")
-        << silver << "face_color" << R"("#00ff00")" << false << true;
+        << kaleidoscopeRecolor << "face_color"
+        << R"("#ff0000")" << false << true;
+    QTest::newRow("kaleidoscope dominant flag reloads") << kaleidoscope << "face_color_rolled"
+                                                        << "true" << true << true;
+    QTest::newRow("silver colour does not reload") << silver << "face_color"
+                                                   << R"("#00ff00")" << false << true;
 }
 
 void TestClockWindow::settingsChangeClasses()
@@ -328,11 +344,12 @@ void TestClockWindow::resetKeepsPlaceAndRegenPeriod()
 {
     ConfigSandbox sandbox;
     const QString path = sandbox.configDir() + "/c.cfg";
-    QVERIFY(writeFile(path, R"({"size": 333, "x": 40, "y": 50, "face_regen_minutes": 7, )"
-                            R"("hour_color": "#123456", "face_svg": "builtin:silver", )"
-                            R"("face_default": false, "center": [0.2, 0.3], "mark_opacity": 10, )"
-                            R"("always_on_top": false, "last_display": "D", )"
-                            R"("layout_screen": {"L": "D"}, "displays": {"Old": {"x": 1, "y": 2}}})"));
+    QVERIFY(writeFile(path,
+                      R"({"size": 333, "x": 40, "y": 50, "face_regen_minutes": 7, )"
+                      R"("hour_color": "#123456", "face_svg": "builtin:silver", )"
+                      R"("face_default": false, "center": [0.2, 0.3], "mark_opacity": 10, )"
+                      R"("always_on_top": false, "last_display": "D", )"
+                      R"("layout_screen": {"L": "D"}, "displays": {"Old": {"x": 1, "y": 2}}})"));
     ClockWindow clock(path);
     clock.resetToDefaults();
     const ClockSettings s = clock.settings();
@@ -357,19 +374,21 @@ void TestClockWindow::hitAreaLetsTheMarginThrough()
     // A ring face: opaque band, transparent hole, transparent margin.
     ConfigSandbox sandbox;
     const QString face = sandbox.root() + "/ring.svg";
-    QVERIFY(writeFile(face, R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
-                            R"(<circle cx="50" cy="50" r="40" fill="none" stroke="black" )"
-                            R"(stroke-width="8"/></svg>)"));
+    QVERIFY(writeFile(face,
+                      R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+                      R"(<circle cx="50" cy="50" r="40" fill="none" stroke="black" )"
+                      R"(stroke-width="8"/></svg>)"));
     const QString path = sandbox.configDir() + "/c.cfg";
-    QVERIFY(writeFile(path, R"({"size": 200, "mark_scale": 0, "face_default": false, "face_svg": ")"
-                                + face.toUtf8() + "\"}"));
+    QVERIFY(writeFile(path,
+                      R"({"size": 200, "mark_scale": 0, "face_default": false, "face_svg": ")"
+                          + face.toUtf8() + "\"}"));
     ClockWindow clock(path);
     const QRegion mask = clock.mask();
     QVERIFY(!mask.isEmpty());
     QVERIFY(mask.contains(QPoint(100, 100))); // the pivot
-    QVERIFY(mask.contains(QPoint(100, 40)));  // the hole inside the ring
-    QVERIFY(mask.contains(QPoint(100, 20)));  // the ring
-    QVERIFY(!mask.contains(QPoint(3, 3)));    // the corner margin
+    QVERIFY(mask.contains(QPoint(100, 40))); // the hole inside the ring
+    QVERIFY(mask.contains(QPoint(100, 20))); // the ring
+    QVERIFY(!mask.contains(QPoint(3, 3))); // the corner margin
     QVERIFY(!mask.contains(QPoint(100, 2)));
     QCOMPARE(clock.hitLayer().pixel(100, 40), 0x01000000u);
     QCOMPARE(clock.hitLayer().pixel(3, 3), 0u);
@@ -383,7 +402,8 @@ void TestClockWindow::spinningUsesTheFrameCache()
     ClockWindow clock(path);
     const int period = framePeriodMs(QGuiApplication::primaryScreen()->refreshRate());
     QCOMPARE(clock.tickInterval(), period);
-    QCOMPARE(clock.spinFrameCount(), spinFrameCount(spinDegreesPerFrame(100, period), QSize(200, 200)));
+    QCOMPARE(clock.spinFrameCount(),
+             spinFrameCount(spinDegreesPerFrame(100, period), QSize(200, 200)));
     clock.show();
     QVERIFY(QTest::qWaitForWindowExposed(&clock));
     if (clock.spinFrameCount() > 0)
@@ -407,8 +427,10 @@ void TestClockWindow::regenerationRerollsTheKaleidoscope()
 {
     ConfigSandbox sandbox;
     const QString path = sandbox.configDir() + "/c.cfg";
-    QVERIFY(writeFile(path, R"({"face_svg": "builtin:kaleidoscope:5", "face_default": false, )"
-                            R"("face_regen": true, "face_color_rolled": true, "face_color": "#ffffff"})"));
+    QVERIFY(
+        writeFile(path,
+                  R"({"face_svg": "builtin:kaleidoscope:5", "face_default": false, )"
+                  R"("face_regen": true, "face_color_rolled": true, "face_color": "#ffffff"})"));
     ClockWindow clock(path);
     // Created with regeneration on: a new seed and a new face colour at once.
     const ClockSettings first = clock.settings();

@@ -39,13 +39,14 @@ void TestDialGeometry::geometry_data()
 
     const QPointF none(-1, -1);
     QTest::newRow("radius from the opaque bounds")
-        << 200 << 1.0 << QRectF(0.1, 0.1, 0.8, 0.8) << none << 100 << 100 << false << 0.5
-        << 78.4 << 78.4 << 1.0 << QPointF(100, 100);
+        << 200 << 1.0 << QRectF(0.1, 0.1, 0.8, 0.8) << none << 100 << 100 << false << 0.5 << 78.4
+        << 78.4 << 1.0 << QPointF(100, 100);
     QTest::newRow("artwork away from the pivot: widget edges")
         << 200 << 1.0 << QRectF(0, 0, 0.3, 0.3) << none << 100 << 100 << false << 0.5 << 98.0
         << 98.0 << 1.0 << QPointF(100, 100);
-    QTest::newRow("pivot in the corner") << 200 << 1.0 << QRectF(0, 0, 1, 1) << QPointF(0, 0) << 100
-                                         << 100 << false << 0.5 << 1.0 << 1.0 << 1.0 << QPointF(0, 0);
+    QTest::newRow("pivot in the corner")
+        << 200 << 1.0 << QRectF(0, 0, 1, 1) << QPointF(0, 0) << 100 << 100 << false << 0.5 << 1.0
+        << 1.0 << 1.0 << QPointF(0, 0);
     QTest::newRow("off-centre pivot")
         << 200 << 1.0 << QRectF(0, 0, 1, 1) << QPointF(0.25, 0.5) << 0 << 100 << false << 0.5
         << 49.0 << 49.0 << 1.0 << QPointF(50, 100);
@@ -55,8 +56,8 @@ void TestDialGeometry::geometry_data()
         << 200 << 1.0 << QRectF(0, 0, 1, 1) << none << 0 << 100 << false << 0.5 << 98.0 << 98.0
         << 1.0 << QPointF(100, 100);
     QTest::newRow("far marks stop at the edge")
-        << 200 << 1.0 << QRectF(0, 0, 1, 1) << none << 100 << 200 << false << 0.5 << 98.0
-        << 100.0 << 1.0 << QPointF(100, 100);
+        << 200 << 1.0 << QRectF(0, 0, 1, 1) << none << 100 << 200 << false << 0.5 << 98.0 << 100.0
+        << 1.0 << QPointF(100, 100);
     QTest::newRow("spinning face shrinks to fit")
         << 200 << 1.0 << QRectF(0, 0, 1, 1) << none << 100 << 100 << true << 0.5 << 98.0 << 98.0
         << 0.99 << QPointF(100, 100);
@@ -142,8 +143,8 @@ void TestDialGeometry::hitAreaTakesEnclosedHoles()
     QCOMPARE(area.format(), QImage::Format_ARGB32_Premultiplied);
     QVERIFY(inside(area, 30, 30)); // the disc
     QVERIFY(inside(area, 30, 22)); // the hole inside the ring
-    QVERIFY(inside(area, 30, 7));  // the ring itself, grown by a pixel
-    QVERIFY(!inside(area, 2, 2));  // the margin outside
+    QVERIFY(inside(area, 30, 7)); // the ring itself, grown by a pixel
+    QVERIFY(!inside(area, 2, 2)); // the margin outside
     QVERIFY(!inside(area, 30, 2));
     QCOMPARE(area.pixel(2, 2), 0u);
 }

@@ -57,26 +57,28 @@ void TestDisplayLayout::displayKeys_data()
     QTest::addColumn<QStringList>("keys");
 
     QTest::newRow("full identity")
-        << QList<ScreenInfo>{screen(" DEL ", "U2720Q", "7XY  Z", "DP-1", QRect(0, 0, 10, 10))}
-        << QStringList{"DEL U2720Q 7XY Z"};
+        << QList<ScreenInfo> {screen(" DEL ", "U2720Q", "7XY  Z", "DP-1", QRect(0, 0, 10, 10))}
+        << QStringList {"DEL U2720Q 7XY Z"};
     QTest::newRow("blank parts skipped")
-        << QList<ScreenInfo>{screen("", " U2720Q ", " ", "DP-1", QRect(0, 0, 10, 10))}
-        << QStringList{"U2720Q"};
+        << QList<ScreenInfo> {screen("", " U2720Q ", " ", "DP-1", QRect(0, 0, 10, 10))}
+        << QStringList {"U2720Q"};
     QTest::newRow("only a system name")
-        << QList<ScreenInfo>{screen("", "", "", " HDMI-1 ", QRect(0, 0, 10, 10))} << QStringList{"HDMI-1"};
+        << QList<ScreenInfo> {screen("", "", "", " HDMI-1 ", QRect(0, 0, 10, 10))}
+        << QStringList {"HDMI-1"};
     QTest::newRow("reports nothing")
-        << QList<ScreenInfo>{screen("", "", "", "", QRect(0, 0, 10, 10))} << QStringList{"display"};
-    QTest::newRow("same model twice")
-        << QList<ScreenInfo>{kLeftTwin, kRightTwin} << QStringList{"DEL U2720Q @DP-1", "DEL U2720Q @DP-2"};
-    QTest::newRow("same model once") << QList<ScreenInfo>{kLaptop, kLeftTwin}
-                                     << QStringList{"BOE 0x0A1C", "DEL U2720Q"};
+        << QList<ScreenInfo> {screen("", "", "", "", QRect(0, 0, 10, 10))}
+        << QStringList {"display"};
+    QTest::newRow("same model twice") << QList<ScreenInfo> {kLeftTwin, kRightTwin}
+                                      << QStringList {"DEL U2720Q @DP-1", "DEL U2720Q @DP-2"};
+    QTest::newRow("same model once")
+        << QList<ScreenInfo> {kLaptop, kLeftTwin} << QStringList {"BOE 0x0A1C", "DEL U2720Q"};
     QTest::newRow("twins, one without a name")
-        << QList<ScreenInfo>{kLeftTwin, screen("DEL", "U2720Q", "", "", QRect(0, 0, 10, 10))}
-        << QStringList{"DEL U2720Q @DP-1", "DEL U2720Q"};
+        << QList<ScreenInfo> {kLeftTwin, screen("DEL", "U2720Q", "", "", QRect(0, 0, 10, 10))}
+        << QStringList {"DEL U2720Q @DP-1", "DEL U2720Q"};
     QTest::newRow("serial numbers tell twins apart")
-        << QList<ScreenInfo>{screen("DEL", "U2720Q", "A1", "DP-1", QRect()),
-                             screen("DEL", "U2720Q", "B2", "DP-2", QRect())}
-        << QStringList{"DEL U2720Q A1", "DEL U2720Q B2"};
+        << QList<ScreenInfo> {screen("DEL", "U2720Q", "A1", "DP-1", QRect()),
+                              screen("DEL", "U2720Q", "B2", "DP-2", QRect())}
+        << QStringList {"DEL U2720Q A1", "DEL U2720Q B2"};
 }
 
 void TestDisplayLayout::displayKeys()
@@ -110,9 +112,10 @@ void TestDisplayLayout::modeKey()
 
 void TestDisplayLayout::layoutKeyIsSortedAndStable()
 {
-    const QList<ScreenInfo> all{kRightTwin, kLaptop, kLeftTwin};
-    const QString expected = "BOE 0x0A1C 1920x1080@100 0,0 | DEL U2720Q @DP-1 2560x1440@100 1920,0 | "
-                             "DEL U2720Q @DP-2 2560x1440@100 4480,0";
+    const QList<ScreenInfo> all {kRightTwin, kLaptop, kLeftTwin};
+    const QString expected =
+        "BOE 0x0A1C 1920x1080@100 0,0 | DEL U2720Q @DP-1 2560x1440@100 1920,0 | "
+        "DEL U2720Q @DP-2 2560x1440@100 4480,0";
     QCOMPARE(layoutKey(all), expected);
     QCOMPARE(layoutKey({kLaptop, kLeftTwin, kRightTwin}), expected);
     QCOMPARE(layoutKey({}), QString());
@@ -124,11 +127,16 @@ void TestDisplayLayout::choosePositionFallsBack_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("expectedX"); // -1: none
 
-    QTest::newRow("layout and mode") << "L" << "M" << 1;
-    QTest::newRow("other layout, known mode") << "L2" << "M" << 2;
-    QTest::newRow("no layout") << "" << "M" << 2;
-    QTest::newRow("unknown mode") << "L" << "M2" << 3;
-    QTest::newRow("no mode: layout ignored") << "L" << "" << 3;
+    QTest::newRow("layout and mode") << "L"
+                                     << "M" << 1;
+    QTest::newRow("other layout, known mode") << "L2"
+                                              << "M" << 2;
+    QTest::newRow("no layout") << ""
+                               << "M" << 2;
+    QTest::newRow("unknown mode") << "L"
+                                  << "M2" << 3;
+    QTest::newRow("no mode: layout ignored") << "L"
+                                             << "" << 3;
 }
 
 void TestDisplayLayout::choosePositionFallsBack()
@@ -137,23 +145,23 @@ void TestDisplayLayout::choosePositionFallsBack()
     QFETCH(QString, mode);
     QFETCH(int, expectedX);
     DisplayPlacement d;
-    d.layouts["L"].insert("M", SavedPosition{1, 0, 0});
-    d.modes.insert("M", SavedPosition{2, 0, 0});
-    d.position = SavedPosition{3, 0, 0};
+    d.layouts["L"].insert("M", SavedPosition {1, 0, 0});
+    d.modes.insert("M", SavedPosition {2, 0, 0});
+    d.position = SavedPosition {3, 0, 0};
     const auto p = choosePosition(d, layout, mode);
     QVERIFY(p.has_value());
     QCOMPARE(p->x, expectedX);
-    QVERIFY(!choosePosition(DisplayPlacement{}, layout, mode).has_value());
+    QVERIFY(!choosePosition(DisplayPlacement {}, layout, mode).has_value());
 }
 
 void TestDisplayLayout::rememberRecordsOncePerChange()
 {
-    const QList<ScreenInfo> all{kLaptop, kLeftTwin};
+    const QList<ScreenInfo> all {kLaptop, kLeftTwin};
     ClockSettings s;
     s.size = 120;
     QVERIFY(rememberPlacement(s, kLeftTwin, all, QPoint(2000, 140)));
     const QString key = "DEL U2720Q";
-    const SavedPosition expected{80, 100, 120};
+    const SavedPosition expected {80, 100, 120};
     QCOMPARE(s.last_display, key);
     QCOMPARE(s.layout_screen.value(layoutKey(all)), key);
     QCOMPARE(*s.displays.value(key).position, expected);
@@ -177,14 +185,18 @@ void TestDisplayLayout::placeOnScreen_data()
     QTest::addColumn<QPoint>("position");
     QTest::addColumn<int>("newSize");
 
-    QTest::newRow("by memory") << 100 << SavedPosition{300, 200, 0} << QPoint(300, 240) << 100;
-    QTest::newRow("memory with size") << 100 << SavedPosition{300, 200, 150} << QPoint(300, 240) << 150;
+    QTest::newRow("by memory") << 100 << SavedPosition {300, 200, 0} << QPoint(300, 240) << 100;
+    QTest::newRow("memory with size")
+        << 100 << SavedPosition {300, 200, 150} << QPoint(300, 240) << 150;
     QTest::newRow("remembered size larger than the display")
-        << 100 << SavedPosition{0, 0, 5000} << QPoint(0, 40) << 1080;
-    QTest::newRow("memory off the right edge") << 100 << SavedPosition{5000, 0, 0} << QPoint(1820, 40) << 100;
-    QTest::newRow("memory above the area") << 100 << SavedPosition{10, -300, 0} << QPoint(10, 40) << 100;
-    QTest::newRow("no memory") << 100 << SavedPosition{0, 0, -1} << QPoint(0, 40) << 100;
-    QTest::newRow("no memory, clock too tall") << 3000 << SavedPosition{0, 0, -1} << QPoint(0, 40) << 1080;
+        << 100 << SavedPosition {0, 0, 5000} << QPoint(0, 40) << 1080;
+    QTest::newRow("memory off the right edge")
+        << 100 << SavedPosition {5000, 0, 0} << QPoint(1820, 40) << 100;
+    QTest::newRow("memory above the area")
+        << 100 << SavedPosition {10, -300, 0} << QPoint(10, 40) << 100;
+    QTest::newRow("no memory") << 100 << SavedPosition {0, 0, -1} << QPoint(0, 40) << 100;
+    QTest::newRow("no memory, clock too tall")
+        << 3000 << SavedPosition {0, 0, -1} << QPoint(0, 40) << 1080;
 }
 
 void TestDisplayLayout::placeOnScreen()
@@ -205,14 +217,14 @@ void TestDisplayLayout::placeOnScreen()
 void TestDisplayLayout::returnsToPlaceWhenArrangementComesBack()
 {
     // A clock on a docked laptop with two external twins.
-    const QList<ScreenInfo> docked{kLaptop, kLeftTwin, kRightTwin};
+    const QList<ScreenInfo> docked {kLaptop, kLeftTwin, kRightTwin};
     ClockSettings s;
     s.size = 200;
     rememberPlacement(s, kRightTwin, docked, QPoint(6000, 500));
 
     // Undocked: only the laptop. The right twin is not there, so the clock
     // starts on the laptop and is placed by default, then moved.
-    const QList<ScreenInfo> undocked{kLaptop};
+    const QList<ScreenInfo> undocked {kLaptop};
     int start = initialScreenIndex(s, undocked, -1, 0);
     QCOMPARE(start, 0);
     Placement p = ::placeOnScreen(s, kLaptop, undocked, 1.0);
@@ -255,11 +267,16 @@ void TestDisplayLayout::initialScreen_data()
     QTest::addColumn<QString>("lastDisplay");
     QTest::addColumn<int>("cursor");
     QTest::addColumn<int>("expected");
-    QTest::newRow("layout memory") << "DEL U2720Q @DP-2" << "BOE 0x0A1C" << 0 << 2;
-    QTest::newRow("last display") << "" << "DEL U2720Q @DP-1" << 0 << 1;
-    QTest::newRow("last display gone") << "" << "Gone" << 2 << 2;
-    QTest::newRow("layout screen gone") << "Gone" << "" << -1 << 0;
-    QTest::newRow("nothing known") << "" << "" << 1 << 1;
+    QTest::newRow("layout memory") << "DEL U2720Q @DP-2"
+                                   << "BOE 0x0A1C" << 0 << 2;
+    QTest::newRow("last display") << ""
+                                  << "DEL U2720Q @DP-1" << 0 << 1;
+    QTest::newRow("last display gone") << ""
+                                       << "Gone" << 2 << 2;
+    QTest::newRow("layout screen gone") << "Gone"
+                                        << "" << -1 << 0;
+    QTest::newRow("nothing known") << ""
+                                   << "" << 1 << 1;
 }
 
 void TestDisplayLayout::initialScreen()
@@ -268,7 +285,7 @@ void TestDisplayLayout::initialScreen()
     QFETCH(QString, lastDisplay);
     QFETCH(int, cursor);
     QFETCH(int, expected);
-    const QList<ScreenInfo> all{kLaptop, kLeftTwin, kRightTwin};
+    const QList<ScreenInfo> all {kLaptop, kLeftTwin, kRightTwin};
     ClockSettings s;
     if (!layoutScreen.isEmpty())
         s.layout_screen.insert(layoutKey(all), layoutScreen);
