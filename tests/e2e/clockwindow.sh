@@ -7,15 +7,7 @@ here=$(dirname "$0")
 source "$here/lib.sh"
 horalo=$1
 
-export APPDATA=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$APPDATA"' EXIT
-config="$APPDATA/e2e.cfg"
-echo '{"size": 240, "x": 200, "y": 150}' >"$config"
-
-"$horalo" -d -c "$config" &
-pid=$!
-wait_for "the clock window" has_clock_window
-wid=$(clock_window)
+start_clock "$horalo" '{"size": 240, "x": 200, "y": 150}'
 
 props=$(xprop -id "$wid")
 grep -q '_NET_WM_STATE_ABOVE' <<<"$props" || fail "clock is not kept above: $props"
@@ -33,8 +25,7 @@ grep -q 'Position: 200,150' <<<"$geometry" || fail "wrong position: $geometry"
 # Something is drawn at the dial's middle: not the black root window.
 wait_for "a painted dial" screen_pixel_is_not 320 270 0,0,0
 
-kill -TERM "$pid"
-wait "$pid" || fail "exit code $? after SIGTERM"
+stop_clock
 grep -q '"size": 240' "$config" || fail "settings not saved on SIGTERM"
 grep -q '"always_on_top": true' "$config" || fail "settings file incomplete"
 echo "PASS: clock window"

@@ -10,20 +10,10 @@ horalo=$1
 xrandr --setmonitor LEFT 640/169x800/211+0+0 screen >/dev/null
 xrandr --setmonitor RIGHT 640/169x800/211+640+0 none >/dev/null
 
-export APPDATA=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$APPDATA"' EXIT
-config="$APPDATA/e2e.cfg"
-echo '{"size": 200, "x": 700, "y": 100}' >"$config"
-
-"$horalo" -d -c "$config" &
-pid=$!
-wait_for "the clock window" has_clock_window
-wid=$(clock_window)
+start_clock "$horalo" '{"size": 200, "x": 700, "y": 100}'
 sleep 0.5
 
-position() {
-    xdotool getwindowgeometry "$wid" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1,\2/p'
-}
+position() { window_position; }
 at() { [ "$(position)" = "$1" ]; }
 
 wait_for "the clock at its stored place" at 700,100
@@ -42,7 +32,6 @@ sleep 1
 xrandr --setmonitor RIGHT 640/169x800/211+640+0 none >/dev/null
 wait_for "the clock back at 900,300" at 900,300
 
-kill -TERM "$pid"
-wait "$pid" || fail "exit code $? after SIGTERM"
+stop_clock
 grep -q '"RIGHT"' "$config" || fail "the display memory was not saved"
 echo "PASS: displays"

@@ -7,19 +7,11 @@ here=$(dirname "$0")
 source "$here/lib.sh"
 horalo=$1
 
-export APPDATA=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$APPDATA"' EXIT
-config="$APPDATA/e2e.cfg"
-echo '{"size": 200, "x": 100, "y": 100}' >"$config"
-
-"$horalo" -d -c "$config" &
-pid=$!
-wait_for "the clock window" has_clock_window
-wid=$(clock_window)
+start_clock "$horalo" '{"size": 200, "x": 100, "y": 100}'
 sleep 0.5
 
 position() {
-    xdotool getwindowgeometry "$wid" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p'
+    window_position | tr , ' '
 }
 size() {
     xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p'
@@ -73,6 +65,5 @@ xdotool mousemove "$cx" "$cy" click 5
 sleep 0.5
 [ "$(size)" = 220 ] || fail "a plain wheel turn resized the clock"
 
-kill -TERM "$pid"
-wait "$pid" || fail "exit code $? after SIGTERM"
+stop_clock
 echo "PASS: drag and wheel"

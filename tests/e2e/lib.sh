@@ -35,3 +35,28 @@ screen_pixel() {
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null \
         | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
 }
+
+# start_clock HORALO_BINARY SETTINGS_JSON: a fresh configuration directory
+# (APPDATA), one clock file ($config) holding SETTINGS_JSON, the program
+# started on it ($pid) and its mapped window ($wid). Cleans up on exit.
+start_clock() {
+    export APPDATA=$(mktemp -d)
+    trap 'kill "$pid" 2>/dev/null || true; rm -rf "$APPDATA"' EXIT
+    config="$APPDATA/e2e.cfg"
+    echo "$2" >"$config"
+    "$1" -d -c "$config" &
+    pid=$!
+    wait_for "the clock window" has_clock_window
+    wid=$(clock_window)
+}
+
+# The window's top-left corner as "x,y".
+window_position() {
+    xdotool getwindowgeometry "$wid" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1,\2/p'
+}
+
+# stop_clock: SIGTERM, and the program must end with exit code 0.
+stop_clock() {
+    kill -TERM "$pid"
+    wait "$pid" || fail "exit code $? after SIGTERM"
+}
