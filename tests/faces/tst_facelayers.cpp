@@ -668,8 +668,11 @@ void TestFaceLayers::layersMatchSteps_data()
                            << 100 << 100;
     QTest::newRow("noise, recoloured, odd opacities")
         << QString() << rough << rough.size() << QPointF(0.2, 0.9) << true << 37 << 71;
-    QTest::newRow("noise, stretched, recoloured")
-        << QString() << rough << QSize(90, 50) << QPointF(0.5, 0.5) << true << 100 << 0;
+    QTest::newRow("noise, stretched 65 wide, recoloured")
+        << QString() << rough << QSize(65, 50) << QPointF(0.5, 0.5) << true << 100 << 0;
+    const QImage wordWide = noise(64, 20, 4);
+    QTest::newRow("noise, 64 wide, recoloured")
+        << QString() << wordWide << wordWide.size() << QPointF(0.5, 0.5) << true << 55 << 80;
     QTest::newRow("noise, pivot outside, opacities out of range")
         << QString() << noise(40, 40, 9) << QSize(40, 40) << QPointF(-0.5, 2.0) << true << 150
         << -20;
