@@ -6,9 +6,6 @@
 #include <QJsonObject>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
 
 // "file|name|1;file|name|0", the entries of an index in order.
@@ -287,18 +284,15 @@ void TestClockIndex::failedSavesKeepTheOldFile()
     QVERIFY(before.size() > 200);
 
     // A file-size limit makes the write fail part way, as a full disk would.
-    rlimit saved {};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = saved;
-    tight.rlim_cur = 100;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
     ClockIndex next = old;
     next.clocks.append({"more.cfg", "More", true});
-    QTest::ignoreMessage(QtWarningMsg, qPrintable("WARNING: could not save " + indexPath()));
-    const bool written = saveClockIndex(next);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
-    std::signal(SIGXFSZ, oldHandler);
+    bool written = true;
+    {
+        FileSizeLimit limit(100);
+        QVERIFY(limit.isActive());
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("WARNING: could not save " + indexPath()));
+        written = saveClockIndex(next);
+    }
     QVERIFY(!written);
     QCOMPARE(readFile(indexPath()), before);
     QCOMPARE(QDir(sandbox.configDir()).entryList(QDir::Files), QStringList {"horalos.cfg"});

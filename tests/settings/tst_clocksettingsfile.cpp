@@ -6,9 +6,6 @@
 #include <QJsonDocument>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
 
 // One field of a record as the file would hold it.
@@ -505,20 +502,14 @@ void TestClockSettingsFile::failedWriteKeepsOldFile()
     const QByteArray before = readFile(path);
     QVERIFY(before.size() > 200);
 
-    rlimit saved {};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = saved;
-    tight.rlim_cur = 100;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
-
     ClockSettings next;
     next.size = 654;
-    QTest::ignoreMessage(QtWarningMsg, qPrintable("WARNING: could not save " + path));
-    saveClockSettings(next, path);
-
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        FileSizeLimit limit(100);
+        QVERIFY(limit.isActive());
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("WARNING: could not save " + path));
+        saveClockSettings(next, path);
+    }
     QCOMPARE(readFile(path), before);
     QCOMPARE(QDir(sandbox.root()).entryList(QDir::Files),
              QStringList {"clock.cfg"}); // no temporary left
