@@ -331,7 +331,7 @@ void ClockWindow::onTick()
     }
     // Only where the hands were and where they go; the paint may read the
     // clock a moment later, so the next second is covered too.
-    update(handsRegionAt(m_paintedTime) + handsRegionAt(now) + handsRegionAt(now.addSecs(1)));
+    update(handsRegion({m_paintedTime, now, now.addSecs(1)}));
 }
 
 void ClockWindow::onRebuildTimeout()

@@ -120,7 +120,7 @@ private:
     void setUpRegenTimer();
     void fixDialSize();
     void onTick();
-    QRegion handsRegionAt(const QTime &time) const;
+    QRegion handsRegion(std::initializer_list<QTime> times) const;
     void onRestoreState();
     void onRebuildTimeout();
     void advanceSpin();

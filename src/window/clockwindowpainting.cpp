@@ -77,7 +77,8 @@ void ClockWindow::advanceSpin()
     }
     const qint64 now = m_spinClock.nsecsElapsed();
     const double degreesPerSecond = m_settings.face_spin * 18.0;
-    m_spinAngle = std::fmod(m_spinAngle + degreesPerSecond * double(now - m_spinLastNs) / 1e9, 360.0);
+    m_spinAngle =
+        std::fmod(m_spinAngle + degreesPerSecond * double(now - m_spinLastNs) / 1e9, 360.0);
     m_spinLastNs = now;
 }
 
@@ -90,8 +91,13 @@ void ClockWindow::paintFace(QPainter &painter, const DialGeometry &g)
     const QSizeF size(g.width, g.height);
 
     if (m_spinAngle != 0) {
-        const SpinFrameKey key{spinFrameCount(), m_faceLayer.cacheKey(), size, g.spinScale,
-                               g.drawCentre, g.pivot, smooth};
+        const SpinFrameKey key {spinFrameCount(),
+                                m_faceLayer.cacheKey(),
+                                size,
+                                g.spinScale,
+                                g.drawCentre,
+                                g.pivot,
+                                smooth};
         const QImage frame = m_spinFrames.frame(m_spinAngle, key, m_faceLayer);
         if (!frame.isNull()) {
             painter.drawImage(QRectF(QPointF(0, 0), size), frame, QRectF(frame.rect()));
@@ -138,7 +144,6 @@ void ClockWindow::paintEvent(QPaintEvent *)
     const DialGeometry g = dialGeometry();
     const bool spinning = isSpinning();
     if (!spinning) {
-        advanceSpin(); // resets a face that stopped turning
         if (m_background.isNull() || m_background.devicePixelRatio() != devicePixelRatioF())
             m_background = composeBackground(g);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -178,11 +183,14 @@ void ClockWindow::paintEvent(QPaintEvent *)
     }
 }
 
-QRegion ClockWindow::handsRegionAt(const QTime &time) const
+QRegion ClockWindow::handsRegion(std::initializer_list<QTime> times) const
 {
     const DialGeometry g = dialGeometry();
-    return handsRegion(m_settings, g.drawCentre, g.radius, width(), height(), time.hour() % 12,
-                       time.minute(), time.second());
+    QRegion region;
+    for (const QTime &time : times)
+        region += ::handsRegion(m_settings, g.drawCentre, g.radius, width(), height(),
+                                time.hour() % 12, time.minute(), time.second());
+    return region;
 }
 
 void ClockWindow::resizeEvent(QResizeEvent *event)
