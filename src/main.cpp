@@ -4,6 +4,7 @@
 #include "app/singleinstance.h"
 #include "app/startatlogin.h"
 #include "app/termination.h"
+#include "dialogs/manageclocks.h"
 #include "registry/clockmanager.h"
 
 #include <QApplication>
@@ -37,9 +38,7 @@ int main(int argc, char *argv[])
     if (options.hideAll)
         return 0;
 
-    const auto openManage = [] {
-        // Manage clocks opens here once it exists.
-    };
+    const auto openManage = [] { showManageClocks(); };
     QObject::connect(instance.get(), &SingleInstance::received, &app,
                      [openManage](const QStringList &request) {
                          handleRequest(*ClockManager::instance(), request, openManage);

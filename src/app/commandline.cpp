@@ -1,6 +1,6 @@
 #include "app/commandline.h"
 
-#include "app/paths.h"
+#include "config/paths.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

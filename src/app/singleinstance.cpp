@@ -1,6 +1,6 @@
 #include "app/singleinstance.h"
 
-#include "app/paths.h"
+#include "config/paths.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #include "faces/facepresets.h"
 
-#include "app/paths.h"
+#include "config/paths.h"
 #include "faces/facereference.h"
 #include "settings/clocksettingsfile.h"
 #include "settings/colorroll.h"

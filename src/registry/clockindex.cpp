@@ -1,6 +1,6 @@
 #include "registry/clockindex.h"
 
-#include "app/paths.h"
+#include "config/paths.h"
 #include "settings/jsonfile.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "registry/clockmanager.h"
 
-#include "app/paths.h"
+#include "config/paths.h"
 #include "window/clockwindow.h"
 
 #include <QCoreApplication>

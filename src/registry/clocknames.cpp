@@ -1,6 +1,6 @@
 #include "registry/clocknames.h"
 
-#include "app/paths.h"
+#include "config/paths.h"
 #include "registry/clockindex.h"
 
 #include <QFile>

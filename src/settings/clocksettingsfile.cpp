@@ -1,6 +1,6 @@
 #include "settings/clocksettingsfile.h"
 
-#include "app/paths.h"
+#include "config/paths.h"
 #include "settings/jsonfile.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "window/clockwindow.h"
 
-#include "app/paths.h"
+#include "config/paths.h"
 #include "drawing/clockpicture.h"
 #include "faces/facereference.h"
 #include "registry/clockmanager.h"

@@ -3,6 +3,7 @@
 // the date bubble that resting the pointer brings up.
 #include "window/clockwindow.h"
 
+#include "dialogs/manageclocks.h"
 #include "registry/clockmanager.h"
 #include "window/displaylayout.h"
 #include "window/helpabout.h"
@@ -328,8 +329,10 @@ void ClockWindow::keyPressEvent(QKeyEvent *event)
             ClockManager::instance()->hideAll();
         else
             closeToHide();
-    } else if (ctrl && (key == Qt::Key_K || key == Qt::Key_N)) {
-        // Manage clocks opens here once it exists.
+    } else if (ctrl && key == Qt::Key_K) {
+        showManageClocks(this);
+    } else if (ctrl && key == Qt::Key_N) {
+        showManageClocksForNewClock(this);
     } else if (ctrl && key == Qt::Key_M) {
         startCarry();
     } else if (ctrl && key == Qt::Key_R) {

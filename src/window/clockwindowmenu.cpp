@@ -2,6 +2,7 @@
 // keys themselves are handled by the window's key handler.
 #include "window/clockwindow.h"
 
+#include "dialogs/manageclocks.h"
 #include "registry/clockmanager.h"
 
 #include <QAction>
@@ -30,8 +31,10 @@ void ClockWindow::createMenu()
     m_alwaysOnTopAction->setChecked(m_settings.always_on_top);
     connect(m_alwaysOnTopAction, &QAction::toggled, this, &ClockWindow::onAlwaysOnTopToggled);
 
-    m_menu->addAction(withShortcut("Manage clocks", "Ctrl+K"));
-    m_menu->addAction(withShortcut("New clock", "Ctrl+N"));
+    connect(m_menu->addAction(withShortcut("Manage clocks", "Ctrl+K")), &QAction::triggered, this,
+            [this] { showManageClocks(this); });
+    connect(m_menu->addAction(withShortcut("New clock", "Ctrl+N")), &QAction::triggered, this,
+            [this] { showManageClocksForNewClock(this); });
     connect(m_menu->addAction(withShortcut("Settings", "Ctrl+S")), &QAction::triggered, this,
             &ClockWindow::openSettings);
     connect(m_menu->addAction(withShortcut("Move", "Ctrl+M")), &QAction::triggered, this, [this] {

@@ -1,4 +1,4 @@
-#include "app/paths.h"
+#include "config/paths.h"
 #include "faces/clockface.h"
 #include "faces/facepresets.h"
 #include "faces/facereference.h"

@@ -1,4 +1,4 @@
-#include "app/paths.h"
+#include "config/paths.h"
 #include "registry/clockmanager.h"
 #include "settings/clocksettingsfile.h"
 #include "testing.h"
