@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QPushButton>
+
+class ColorPickerDialog;
 
 // A push button that shows one colour as a swatch and edits it with the
 // program's own colour chooser, reporting every change while the user is
@@ -20,6 +23,8 @@ public:
     bool alphaChecker() const { return m_alphaChecker; }
     void setAlphaChecker(bool on);
     QString title() const { return m_title; }
+    // The chooser this button opened, while it is open.
+    ColorPickerDialog *chooser() const { return m_chooser; }
 
     QSize sizeHint() const override;
 
@@ -32,8 +37,13 @@ protected:
 
 private:
     void onClicked();
+    void onChooserColorChanged(const QColor &color);
+    void onChooserFinished(int result);
 
     QColor m_color;
     bool m_alphaChecker = false;
     QString m_title;
+    QPointer<ColorPickerDialog> m_chooser;
+    // The colour shown when the chooser opened; Cancel brings it back.
+    QColor m_colorBeforeChooser;
 };
