@@ -4,17 +4,25 @@
 #include "app/singleinstance.h"
 #include "app/startatlogin.h"
 #include "app/termination.h"
+#include "config/paths.h"
 #include "dialogs/manageclocks.h"
 #include "registry/clockmanager.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <memory>
 
 int main(int argc, char *argv[])
 {
+    // First of all, so that a termination signal at any later moment (a
+    // start held up reading a file, or handing its request over) ends the
+    // program through the flag instead of killing it.
+    TerminationWatcher::installSignalHandlers();
+
     setResourceName();
     QApplication app(argc, argv);
     setApplicationIdentity();
@@ -24,16 +32,33 @@ int main(int argc, char *argv[])
     parser->process(app);
 
     const CommandLineOptions options = commandLineOptions(*parser);
-    const QByteArray conflict = conflictMessage(options);
-    if (!conflict.isEmpty()) {
-        std::fputs(conflict.constData(), stderr);
+    QByteArray refusal = conflictMessage(options);
+    if (refusal.isEmpty())
+        refusal = requestRefusalMessage(options);
+    if (!refusal.isEmpty()) {
+        std::fputs(refusal.constData(), stderr);
         std::fflush(stderr);
         return 2;
     }
 
-    auto instance = std::make_unique<SingleInstance>(instanceKey());
-    if (!instance->isPrimary() && instance->send(requestFor(options)))
+    // No copy can run on a configuration directory that does not exist yet,
+    // so there is nothing to put away, and nothing is created for it.
+    if (options.hideAll && !QFileInfo(configDir()).isDir())
         return 0;
+
+    auto instance = std::make_unique<SingleInstance>(configDir());
+    if (!instance->isPrimary()) {
+        if (instance->send(requestFor(options)))
+            return 0;
+        // The lock's own warning already said that no copy could be found.
+        if (!instance->lockFailed())
+            qWarning("WARNING: the copy of horalo already running on %s did not take this "
+                     "request within %d s; %s",
+                     qPrintable(QDir::toNativeSeparators(configDir())), kSendTimeLimitMs / 1000,
+                     options.hideAll ? "nothing was put away"
+                                     : "carrying on without a channel, so later starts will not "
+                                       "reach this copy");
+    }
     // With no running copy to reach there is nothing to put away.
     if (options.hideAll)
         return 0;
@@ -54,7 +79,6 @@ int main(int argc, char *argv[])
 
     refreshStartAtLogin();
 
-    TerminationWatcher::installSignalHandlers();
     auto watcher = std::make_unique<TerminationWatcher>();
     QObject::connect(watcher.get(), &TerminationWatcher::terminationRequested, manager,
                      &ClockManager::quit);

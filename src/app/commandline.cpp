@@ -1,9 +1,11 @@
 #include "app/commandline.h"
 
+#include "app/request.h"
 #include "config/paths.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 
 namespace {
 
@@ -49,7 +51,8 @@ void setUpCommandLineParser(QCommandLineParser &parser)
 CommandLineOptions commandLineOptions(const QCommandLineParser &parser)
 {
     CommandLineOptions options;
-    options.configPaths = resolveConfigNames(parser.values(kConfigOption));
+    options.configValues = parser.values(kConfigOption);
+    options.configPaths = resolveConfigNames(options.configValues);
     options.daemon = parser.isSet(kDaemonOption);
     options.manage = parser.isSet(kManageOption);
     options.hideAll = parser.isSet(kHideAllOption);
@@ -63,6 +66,22 @@ QByteArray conflictMessage(const CommandLineOptions &options)
     if (options.hideAll && (options.daemon || options.manage))
         return "horalo: --hide-all puts the clocks away; asking for them at the same time does not "
                "make sense\n";
+    return {};
+}
+
+QByteArray requestRefusalMessage(const CommandLineOptions &options)
+{
+    for (const QString &value : options.configValues) {
+        if (value.contains(u'\n')) {
+            QString shown = value;
+            shown.replace(u'\n', QStringLiteral("\\n"));
+            return "horalo: a --config name cannot hold a line feed: \"" + shown.toLocal8Bit()
+                + "\"\n";
+        }
+    }
+    const QStringList words = requestFor(options);
+    if (!fitsInRequest(Request {QDir::currentPath(), words.first(), words.mid(1)}))
+        return "horalo: too many or too long --config names to hand to a running copy at once\n";
     return {};
 }
 

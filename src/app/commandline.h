@@ -8,6 +8,7 @@ class QCommandLineParser;
 // What the command line asks for.
 struct CommandLineOptions
 {
+    QStringList configValues; // as given
     QStringList configPaths; // resolved, duplicates dropped, first occurrence first
     bool daemon = false;
     bool manage = false;
@@ -22,6 +23,11 @@ CommandLineOptions commandLineOptions(const QCommandLineParser &parser);
 
 // The line to print (with its newline) when the options conflict, or "".
 QByteArray conflictMessage(const CommandLineOptions &options);
+
+// The line to print (with its newline) when the request could not be handed
+// to a running copy as it stands: a --config value holds a line feed, which
+// would split it, or there are more values than a request carries; or "".
+QByteArray requestRefusalMessage(const CommandLineOptions &options);
 
 // The request a second copy hands to the running one: a mode word, then paths.
 QStringList requestFor(const CommandLineOptions &options);

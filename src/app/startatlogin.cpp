@@ -26,7 +26,7 @@ bool startAtLoginAvailable()
 
 bool startAtLoginEnabled()
 {
-    return startAtLoginBackend().exists();
+    return startAtLoginBackend().enabled();
 }
 
 bool setStartAtLogin(bool on)

@@ -7,10 +7,12 @@
 // elsewhere. The entry starts the executable with --daemon.
 
 bool startAtLoginAvailable();
-// Whether the entry exists, whatever it holds.
+// Whether the entry exists and is not turned off (on Linux an autostart
+// entry the user disabled in the desktop's settings counts as off).
 bool startAtLoginEnabled();
 
-// Creates or removes the entry; on failure startAtLoginError() says why.
+// Creates (or turns back on) or removes the entry; on failure
+// startAtLoginError() says why.
 // Without an executable the running one is meant.
 bool setStartAtLogin(bool on);
 bool setStartAtLogin(bool on, const QString &executable);

@@ -12,6 +12,8 @@ namespace {
 constexpr char kEntryFileName[] = "horalo.desktop";
 constexpr char kEntryGroup[] = "[Desktop Entry]";
 constexpr char kExecKey[] = "Exec";
+constexpr char kHiddenKey[] = "Hidden";
+constexpr char kGnomeEnabledKey[] = "X-GNOME-Autostart-enabled";
 
 QString autostartDir()
 {
@@ -76,36 +78,92 @@ QString entryText(const QString &command)
         .arg(command);
 }
 
-// Where the entry's group header and its Exec line are; -1 when missing.
-struct ExecPlace
+// The key of a "key=value" line, or "" for a blank line, a comment or a
+// group header.
+QString keyOf(const QString &line)
 {
-    qsizetype group = -1;
-    qsizetype exec = -1;
-};
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(u'#') || trimmed.startsWith(u'[')
+        || !trimmed.contains(u'='))
+        return {};
+    return trimmed.section(u'=', 0, 0).trimmed();
+}
 
-ExecPlace findExec(const QStringList &lines)
+QString valueOf(const QString &line)
 {
-    ExecPlace place;
+    return line.section(u'=', 1).trimmed();
+}
+
+// The line of the entry's group header, or -1.
+qsizetype findGroup(const QStringList &lines)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).trimmed() == QLatin1String(kEntryGroup))
+            return i;
+    }
+    return -1;
+}
+
+// The line of the first key of the entry's group, or -1.
+qsizetype findKey(const QStringList &lines, const char *key)
+{
     bool inGroup = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = lines.at(i).trimmed();
-        if (line.startsWith(u'[')) {
+        if (line.startsWith(u'['))
             inGroup = line == QLatin1String(kEntryGroup);
-            if (inGroup && place.group < 0)
-                place.group = i;
-        } else if (inGroup && !line.startsWith(u'#')
-                   && line.section(u'=', 0, 0).trimmed() == QLatin1String(kExecKey)
-                   && line.contains(u'=')) {
-            place.exec = i;
-            return place;
-        }
+        else if (inGroup && keyOf(line) == QLatin1String(key))
+            return i;
     }
-    return place;
+    return -1;
+}
+
+// A boolean as the desktops' key file readers take it.
+bool isTrue(const QString &value)
+{
+    return value == QLatin1String("true") || value == QLatin1String("1");
+}
+
+bool isFalse(const QString &value)
+{
+    return value == QLatin1String("false") || value == QLatin1String("0");
 }
 
 QString execLine(const QString &command)
 {
     return QLatin1String(kExecKey) + u'=' + command;
+}
+
+// Gives the entry's group the command, inserting an Exec line where there
+// is none; the group must exist.
+void setExec(QStringList &lines, const QString &command)
+{
+    const qsizetype exec = findKey(lines, kExecKey);
+    if (exec >= 0)
+        lines[exec] = execLine(command);
+    else
+        lines.insert(findGroup(lines) + 1, execLine(command));
+}
+
+// Whether the user turned the entry off: "Hidden=true" (the entry counts as
+// deleted) or GNOME's "X-GNOME-Autostart-enabled=false".
+bool turnedOff(const QStringList &lines)
+{
+    const qsizetype hidden = findKey(lines, kHiddenKey);
+    const qsizetype gnome = findKey(lines, kGnomeEnabledKey);
+    return (hidden >= 0 && isTrue(valueOf(lines.at(hidden))))
+        || (gnome >= 0 && isFalse(valueOf(lines.at(gnome))));
+}
+
+// Turns the switches that keep the entry from starting back on, in place.
+void turnOn(QStringList &lines)
+{
+    const qsizetype hidden = findKey(lines, kHiddenKey);
+    if (hidden >= 0 && isTrue(valueOf(lines.at(hidden))))
+        lines[hidden] = QLatin1String(kHiddenKey) + QStringLiteral("=false");
+    const qsizetype gnome = findKey(lines, kGnomeEnabledKey);
+    if (gnome >= 0 && isFalse(valueOf(lines.at(gnome))))
+        lines[gnome] = QLatin1String(kGnomeEnabledKey) + QStringLiteral("=true");
 }
 
 // The entry's lines, or an empty list when it cannot be read.
@@ -150,13 +208,15 @@ public:
 
     bool exists() const override { return available() && QFileInfo::exists(autostartEntryPath()); }
 
+    bool enabled() const override { return exists() && !turnedOff(readLines()); }
+
     QString storedCommand() const override
     {
         const QStringList lines = readLines();
-        const ExecPlace place = findExec(lines);
-        if (place.exec < 0)
+        const qsizetype exec = findKey(lines, kExecKey);
+        if (exec < 0)
             return {};
-        const QString &line = lines.at(place.exec);
+        const QString &line = lines.at(exec);
         qsizetype start = line.indexOf(u'=') + 1;
         while (start < line.size() && (line.at(start) == u' ' || line.at(start) == u'\t'))
             ++start;
@@ -165,19 +225,26 @@ public:
 
     bool write(const QString &command) override
     {
-        return available() && saveEntry(entryText(command));
+        if (!available())
+            return false;
+        // An entry the user turned off is turned back on in place, with
+        // every other line of it kept.
+        QStringList lines = readLines();
+        if (findGroup(lines) < 0)
+            return saveEntry(entryText(command));
+        setExec(lines, command);
+        turnOn(lines);
+        return saveEntry(lines.join(u'\n'));
     }
 
     bool repoint(const QString &command) override
     {
+        if (!available())
+            return false;
         QStringList lines = readLines();
-        const ExecPlace place = findExec(lines);
-        if (place.group < 0)
-            return write(command);
-        if (place.exec >= 0)
-            lines[place.exec] = execLine(command);
-        else
-            lines.insert(place.group + 1, execLine(command));
+        if (findGroup(lines) < 0)
+            return saveEntry(entryText(command));
+        setExec(lines, command);
         return saveEntry(lines.join(u'\n'));
     }
 

@@ -11,6 +11,9 @@ inline constexpr char kIndexFile[] = "horalos.cfg";
 inline constexpr char kLegacyIndexFile[] = "clocks.cfg";
 inline constexpr char kLegacySettingsFile[] = "horalo.cfg";
 inline constexpr char kDefaultClockName[] = "Default";
+// The running copy's lock and the file naming its socket, except on Windows.
+inline constexpr char kLockFile[] = "horalo.lock";
+inline constexpr char kChannelFile[] = "horalo.channel";
 
 // $APPDATA/horalo, or ~/horalo without APPDATA; "/" is the only separator.
 QString configDir();

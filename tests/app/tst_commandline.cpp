@@ -32,6 +32,8 @@ private slots:
 
     void parsesOptions_data();
     void parsesOptions();
+    void requestsThatCannotTravel_data();
+    void requestsThatCannotTravel();
     void conflictsEndTheProgram_data();
     void conflictsEndTheProgram();
     void helpShowsTheConfigDirectory();
@@ -81,6 +83,45 @@ void TestCommandLine::parsesOptions()
     QCOMPARE(options.configPaths, paths);
     QCOMPARE(requestFor(options), request);
     QCOMPARE(conflictMessage(options), QByteArray());
+}
+
+void TestCommandLine::requestsThatCannotTravel_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message"); // empty: the request can be handed over
+
+    const QByteArray tooMany =
+        "horalo: too many or too long --config names to hand to a running copy at once\n";
+    QStringList many;
+    for (int i = 0; i < 1100; ++i)
+        many << "-c" << QStringLiteral("clock%1").arg(i);
+    QStringList some;
+    for (int i = 0; i < 200; ++i)
+        some << "-c" << QStringLiteral("clock%1").arg(i);
+
+    QTest::newRow("line feed inside")
+        << QStringList {"-c", "ok", "-c", "x\ny"}
+        << QByteArray("horalo: a --config name cannot hold a line feed: \"x\\ny\"\n");
+    QTest::newRow("line feed at the end")
+        << QStringList {"-c", "x\n"}
+        << QByteArray("horalo: a --config name cannot hold a line feed: \"x\\n\"\n");
+    QTest::newRow("carriage return is part of the name")
+        << QStringList {"-c", "x\ry"} << QByteArray();
+    QTest::newRow("200 clocks") << some << QByteArray();
+    QTest::newRow("1100 clocks") << many << tooMany;
+    QTest::newRow("a name too long for a request")
+        << QStringList {"-c", "/" + QString(300 * 1024, u'a')} << tooMany;
+}
+
+void TestCommandLine::requestsThatCannotTravel()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    ConfigSandbox sandbox;
+    QCommandLineParser parser;
+    setUpCommandLineParser(parser);
+    QVERIFY(parser.parse(QStringList {"horalo"} + arguments));
+    QCOMPARE(requestRefusalMessage(commandLineOptions(parser)), message);
 }
 
 void TestCommandLine::conflictsEndTheProgram_data()

@@ -9,7 +9,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -18,19 +18,46 @@
 
 namespace {
 
-// A key of this test alone, so parallel tests and a running horalo never meet.
-QString freshKey()
-{
-    static int count = 0;
-    return QStringLiteral("horalo-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++count);
-}
-
 // Runs this executable in one of its helper modes (see main below).
 bool startHelper(QProcess &process, const QStringList &arguments)
 {
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QCoreApplication::applicationFilePath(), arguments);
     return process.waitForStarted(10000);
+}
+
+// Sets or clears XDG_RUNTIME_DIR for as long as it lives.
+class RuntimeDirSetting
+{
+public:
+    explicit RuntimeDirSetting(const QString &dir)
+        : m_old(qgetenv("XDG_RUNTIME_DIR"))
+    {
+        if (dir.isNull())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", dir.toUtf8());
+    }
+    ~RuntimeDirSetting() { qputenv("XDG_RUNTIME_DIR", m_old); }
+    RuntimeDirSetting(const RuntimeDirSetting &) = delete;
+    RuntimeDirSetting &operator=(const RuntimeDirSetting &) = delete;
+
+private:
+    QByteArray m_old;
+};
+
+constexpr QFile::Permissions kGroupOrOther = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+    | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+
+bool writeRaw(const QString &server, const QByteArray &bytes)
+{
+    QLocalSocket socket;
+    socket.connectToServer(server);
+    if (!socket.waitForConnected(2000))
+        return false;
+    socket.write(bytes);
+    socket.disconnectFromServer();
+    return socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(2000);
 }
 
 } // namespace
@@ -43,15 +70,20 @@ private slots:
     void init() { failOnUnexpectedWarnings(); }
 
     void instanceKeyFollowsConfigDir();
-    void filesLiveInTheRuntimeDir();
-    void onePrimaryPerKey();
+    void lockAndChannelLiveInTheConfigDir();
+    void socketPlace_data();
+    void socketPlace();
+    void onePrimaryPerDirectory();
     void requestsArrive_data();
     void requestsArrive();
-    void emptyConnectionsEmitNothing();
+    void malformedRequestsEmitNothing();
+    void pathsResolveAgainstTheSendersDirectory();
     void sendGivesUpWithoutPrimary();
     void sendWaitsForAStartingPrimary();
     void secondCopyInAnotherProcess();
     void killedCopyLeavesNothingInTheWay();
+    void lockFailureIsReported();
+    void channelComesBack();
 };
 
 void TestSingleInstance::instanceKeyFollowsConfigDir()
@@ -63,60 +95,134 @@ void TestSingleInstance::instanceKeyFollowsConfigDir()
     QCOMPARE(instanceKey(), QString("horalo-59e11b3fcc9592a9")); // the same directory
     qputenv("APPDATA", "/data/Jürgen");
     QCOMPARE(instanceKey(), QString("horalo-897c3c55798db84b"));
+    QCOMPARE(instanceKey("/data/Jürgen/horalo"), QString("horalo-897c3c55798db84b"));
     qunsetenv("APPDATA");
     const QString home = instanceKey();
     QVERIFY(QRegularExpression("^horalo-[0-9a-f]{16}$").match(home).hasMatch());
     QVERIFY(home != QString("horalo-59e11b3fcc9592a9"));
 }
 
-void TestSingleInstance::filesLiveInTheRuntimeDir()
+void TestSingleInstance::lockAndChannelLiveInTheConfigDir()
 {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    QVERIFY(!runtime.isEmpty());
-    QCOMPARE(runtime, qEnvironmentVariable("XDG_RUNTIME_DIR"));
-    const QString key = freshKey();
-    QCOMPARE(instanceLockPath(key), runtime + "/" + key + ".lock");
-    QCOMPARE(instanceServerName(key), runtime + "/" + key);
+    QTemporaryDir root;
+    const QString dir = root.filePath("not yet there/horalo");
+    QCOMPARE(instanceLockPath(dir), dir + "/horalo.lock");
+    QCOMPARE(instanceChannelPath(dir), dir + "/horalo.channel");
+    QCOMPARE(publishedServerName(dir), QString());
 
-    SingleInstance primary(key);
-    QVERIFY(primary.isPrimary());
-    QVERIFY(QFileInfo::exists(instanceLockPath(key)));
-    const QFileInfo socket(instanceServerName(key));
+    auto primary = std::make_unique<SingleInstance>(dir);
+    QVERIFY(primary->isPrimary());
+    QVERIFY(!primary->lockFailed());
+    QCOMPARE(primary->key(), instanceKey(dir));
+    QVERIFY(QFileInfo::exists(instanceLockPath(dir)));
+    // The channel file names the socket, which sits in the runtime directory.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QCOMPARE(primary->serverName(), runtime + "/" + primary->key());
+    QCOMPARE(readFile(instanceChannelPath(dir)), (primary->serverName() + "\n").toUtf8());
+    QCOMPARE(publishedServerName(dir), primary->serverName());
+    const QFileInfo socket(primary->serverName());
     QVERIFY(socket.exists());
-    // Only the user may connect.
-    QCOMPARE(socket.permissions()
-                 & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                    | QFile::WriteOther | QFile::ExeOther),
-             QFile::Permissions());
+    QCOMPARE(socket.permissions() & kGroupOrOther, QFile::Permissions()); // only the user
+
+    primary.reset();
+    QVERIFY(!QFileInfo::exists(instanceLockPath(dir)));
+    QVERIFY(!QFileInfo::exists(instanceChannelPath(dir)));
+    QVERIFY(!QFileInfo::exists(socket.filePath()));
 }
 
-void TestSingleInstance::onePrimaryPerKey()
+void TestSingleInstance::socketPlace_data()
 {
-    const QString key = freshKey();
-    auto first = std::make_unique<SingleInstance>(key);
+    QTest::addColumn<QString>("runtime"); // "own": a private one; "shared": one others may enter
+    QTest::addColumn<bool>("inRuntime");
+
+    QTest::newRow("private runtime directory") << "own" << true;
+    QTest::newRow("no runtime directory") << QString() << false;
+    QTest::newRow("relative runtime directory") << "relative" << false;
+    QTest::newRow("runtime directory others may enter") << "shared" << false;
+    QTest::newRow("runtime directory too deep for a socket") << "deep" << false;
+}
+
+void TestSingleInstance::socketPlace()
+{
+    QFETCH(QString, runtime);
+    QFETCH(bool, inRuntime);
+    QTemporaryDir root;
+    QString runtimeDir = runtime;
+    if (runtime == "own" || runtime == "shared" || runtime == "deep") {
+        runtimeDir = root.filePath(runtime == "deep" ? QString(120, u'd') : runtime);
+        QVERIFY(QDir().mkpath(runtimeDir));
+        QVERIFY(QFile::setPermissions(runtimeDir,
+                                      runtime == "shared" ? QFile::Permissions(0x7755)
+                                                          : QFile::ReadOwner | QFile::WriteOwner
+                                              | QFile::ExeOwner));
+    }
+    const QString dir = root.filePath("config");
+    QString socketDir;
+    {
+        RuntimeDirSetting setting(runtimeDir);
+        SingleInstance primary(dir);
+        QVERIFY(primary.isPrimary());
+        socketDir = QFileInfo(primary.serverName()).absolutePath();
+        QCOMPARE(socketDir == runtimeDir, inRuntime);
+        // Wherever it is, the socket is the user's alone and later copies find it.
+        const QFileInfo place(socketDir);
+        QVERIFY(place.isDir());
+        QCOMPARE(place.permissions() & kGroupOrOther, QFile::Permissions());
+        QCOMPARE(publishedServerName(dir), primary.serverName());
+
+        QSignalSpy spy(&primary, &SingleInstance::received);
+        SingleInstance second(dir);
+        QVERIFY(!second.isPrimary());
+        QVERIFY(second.send({"daemon"}));
+        QTRY_COMPARE(spy.size(), 1);
+    }
+    if (!inRuntime)
+        QVERIFY(!QFileInfo::exists(socketDir)); // the private directory went with it
+}
+
+void TestSingleInstance::onePrimaryPerDirectory()
+{
+    QTemporaryDir root;
+    const QString dir = root.filePath("horalo");
+    auto first = std::make_unique<SingleInstance>(dir);
     QVERIFY(first->isPrimary());
-    QCOMPARE(first->key(), key);
+    QSignalSpy spy(first.get(), &SingleInstance::received);
     {
         // However old, a lock held by a running copy is never taken over.
-        QFile lock(instanceLockPath(key));
+        QFile lock(instanceLockPath(dir));
         QVERIFY(lock.open(QIODevice::ReadWrite));
         QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addDays(-2),
                                  QFileDevice::FileModificationTime));
         lock.close();
-        SingleInstance second(key);
-        QVERIFY(!second.isPrimary());
+
+        // Whatever runtime directory a later copy has, it finds the primary.
+        QTemporaryDir otherRuntime;
+        QVERIFY(QFile::setPermissions(otherRuntime.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        for (const QString &runtime : {otherRuntime.path(), QString()}) {
+            RuntimeDirSetting setting(runtime);
+            SingleInstance second(dir);
+            QVERIFY(!second.isPrimary());
+            QVERIFY(second.send({"daemon", "/x.cfg"}));
+        }
+        // A path to the same directory through a link is the same directory.
+        QVERIFY(QFile::link(dir, root.filePath("link")));
+        SingleInstance linked(root.filePath("link"));
+        QVERIFY(!linked.isPrimary());
+        QVERIFY(linked.send({"manage"}));
+        QTRY_COMPARE(spy.size(), 3);
+
         // Another configuration directory is another, independent instance.
-        SingleInstance other(freshKey());
+        SingleInstance other(root.filePath("other"));
         QVERIFY(other.isPrimary());
     }
-    // The second copy going away leaves the primary's lock and socket alone.
-    QVERIFY(QFileInfo::exists(instanceLockPath(key)));
-    QVERIFY(QFileInfo::exists(instanceServerName(key)));
+    // The later copies going away leave the primary's files alone.
+    QVERIFY(QFileInfo::exists(instanceLockPath(dir)));
+    QVERIFY(QFileInfo::exists(first->serverName()));
+    QCOMPARE(publishedServerName(dir), first->serverName());
 
     first.reset();
-    QVERIFY(!QFileInfo::exists(instanceLockPath(key)));
-    QVERIFY(!QFileInfo::exists(instanceServerName(key)));
-    SingleInstance next(key);
+    SingleInstance next(dir);
     QVERIFY(next.isPrimary());
 }
 
@@ -129,39 +235,39 @@ void TestSingleInstance::requestsArrive_data()
         << QStringList {"manage", "/home/me/horalo/world.cfg", "/srv/clocks/b c.cfg"};
     QTest::newRow("non-ASCII path")
         << QStringList {"manage", "/home/jürgen/Uhren/küche 時計 🕰.cfg"};
-    QTest::newRow("empty parts kept") << QStringList {"manage", "", "/a.cfg", ""};
     QTest::newRow("hide-all") << QStringList {"hide-all"};
 }
 
 void TestSingleInstance::requestsArrive()
 {
     QFETCH(QStringList, request);
-    const QString key = freshKey();
-    SingleInstance primary(key);
+    QTemporaryDir root;
+    SingleInstance primary(root.path());
     QVERIFY(primary.isPrimary());
     QSignalSpy spy(&primary, &SingleInstance::received);
 
-    SingleInstance second(key);
+    SingleInstance second(root.path());
     QVERIFY(!second.isPrimary());
     QVERIFY(second.send(request));
     QTRY_COMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(0).toStringList(), request);
 }
 
-void TestSingleInstance::emptyConnectionsEmitNothing()
+void TestSingleInstance::malformedRequestsEmitNothing()
 {
-    const QString key = freshKey();
-    SingleInstance primary(key);
+    QTemporaryDir root;
+    SingleInstance primary(root.path());
     QSignalSpy spy(&primary, &SingleInstance::received);
 
-    QLocalSocket silent;
-    silent.connectToServer(instanceServerName(key));
-    QVERIFY(silent.waitForConnected(2000));
-    silent.disconnectFromServer();
-
-    SingleInstance second(key);
-    QVERIFY(second.send({}));
-    QVERIFY(second.send({""}));
+    QVERIFY(writeRaw(primary.serverName(), ""));
+    QVERIFY(writeRaw(primary.serverName(), "manage\n/a.cfg")); // no working directory
+    QVERIFY(writeRaw(primary.serverName(), "/w\nopen\n/a.cfg"));
+    QVERIFY(writeRaw(primary.serverName(), "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"));
+    SingleInstance second(root.path());
+    // Nor does a sender ever send what the primary would refuse.
+    QVERIFY(!second.send({}));
+    QVERIFY(!second.send({""}));
+    QVERIFY(!second.send({"manage", ""}));
     // A real request after them shows they were handled, and handled as nothing.
     QVERIFY(second.send({"daemon"}));
     QTRY_COMPARE(spy.size(), 1);
@@ -170,14 +276,26 @@ void TestSingleInstance::emptyConnectionsEmitNothing()
     QCOMPARE(spy.at(0).at(0).toStringList(), QStringList {"daemon"});
 }
 
+void TestSingleInstance::pathsResolveAgainstTheSendersDirectory()
+{
+    QTemporaryDir root;
+    SingleInstance primary(root.path());
+    QSignalSpy spy(&primary, &SingleInstance::received);
+    QVERIFY(writeRaw(primary.serverName(), "/srv/sender\nmanage\nkitchen.cfg\n../up.cfg"));
+    QTRY_COMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).toStringList(),
+             QStringList({"manage", "/srv/sender/kitchen.cfg", "/srv/up.cfg"}));
+}
+
 void TestSingleInstance::sendGivesUpWithoutPrimary()
 {
     // The lock is held but nobody listens, as with a primary that hangs.
-    const QString key = freshKey();
-    QLockFile holder(instanceLockPath(key));
+    QTemporaryDir root;
+    QLockFile holder(instanceLockPath(root.path()));
     QVERIFY(holder.tryLock(0));
-    SingleInstance second(key);
+    SingleInstance second(root.path());
     QVERIFY(!second.isPrimary());
+    QVERIFY(!second.lockFailed());
     QElapsedTimer timer;
     timer.start();
     QVERIFY(!second.send({"manage"}));
@@ -186,19 +304,20 @@ void TestSingleInstance::sendGivesUpWithoutPrimary()
 
 void TestSingleInstance::sendWaitsForAStartingPrimary()
 {
-    const QString key = freshKey();
-    QLockFile holder(instanceLockPath(key));
+    QTemporaryDir root;
+    const QString dir = root.path();
+    QLockFile holder(instanceLockPath(dir));
     QVERIFY(holder.tryLock(0));
-    SingleInstance second(key);
+    SingleInstance second(dir);
     QVERIFY(!second.isPrimary());
     holder.unlock();
 
     // The primary comes up a moment after the request is on its way.
     QStringList got;
     bool wasPrimary = false;
-    std::unique_ptr<QThread> thread(QThread::create([key, &got, &wasPrimary] {
+    std::unique_ptr<QThread> thread(QThread::create([dir, &got, &wasPrimary] {
         QThread::msleep(300);
-        SingleInstance primary(key);
+        SingleInstance primary(dir);
         wasPrimary = primary.isPrimary();
         QEventLoop loop;
         QObject::connect(&primary, &SingleInstance::received, &loop,
@@ -219,14 +338,14 @@ void TestSingleInstance::sendWaitsForAStartingPrimary()
 
 void TestSingleInstance::secondCopyInAnotherProcess()
 {
-    const QString key = freshKey();
-    SingleInstance primary(key);
+    QTemporaryDir root;
+    SingleInstance primary(root.path());
     QVERIFY(primary.isPrimary());
     QSignalSpy spy(&primary, &SingleInstance::received);
 
     const QStringList request {"manage", "/home/jürgen/a.cfg", "/tmp/b.cfg"};
     QProcess second;
-    QVERIFY(startHelper(second, QStringList {"--send", key} + request));
+    QVERIFY(startHelper(second, QStringList {"--send", root.path()} + request));
     QVERIFY(spy.wait(10000));
     QVERIFY(second.waitForFinished(10000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
@@ -236,30 +355,69 @@ void TestSingleInstance::secondCopyInAnotherProcess()
 
 void TestSingleInstance::killedCopyLeavesNothingInTheWay()
 {
-    const QString key = freshKey();
+    QTemporaryDir root;
+    const QString dir = root.path();
     QProcess killed;
-    QVERIFY(startHelper(killed, {"--hold", key}));
+    QVERIFY(startHelper(killed, {"--hold", dir}));
     QVERIFY(killed.waitForReadyRead(10000));
     QCOMPARE(killed.readLine(), QByteArray("primary\n"));
+    const QString oldSocket = publishedServerName(dir);
     killed.kill();
     QVERIFY(killed.waitForFinished(10000));
     // It had no chance to clean up.
-    QVERIFY(QFileInfo::exists(instanceLockPath(key)));
-    QVERIFY(QFileInfo::exists(instanceServerName(key)));
+    QVERIFY(QFileInfo::exists(instanceLockPath(dir)));
+    QVERIFY(QFileInfo::exists(oldSocket));
 
-    SingleInstance next(key);
+    SingleInstance next(dir);
     QVERIFY(next.isPrimary());
     QSignalSpy spy(&next, &SingleInstance::received);
-    SingleInstance second(key);
+    SingleInstance second(dir);
     QVERIFY(!second.isPrimary());
     QVERIFY(second.send({"daemon"}));
     QTRY_COMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(0).toStringList(), QStringList {"daemon"});
 }
 
+void TestSingleInstance::lockFailureIsReported()
+{
+    // The configuration directory's place is taken by a file.
+    QTemporaryDir root;
+    const QString dir = root.filePath("horalo");
+    QVERIFY(writeFile(dir, "not a folder"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable("WARNING: could not create the lock file " + dir
+                                    + "/horalo.lock (its folder is a file), so another copy of "
+                                      "horalo may be running on the same clocks"));
+    SingleInstance instance(dir);
+    QVERIFY(!instance.isPrimary());
+    QVERIFY(instance.lockFailed());
+    // With no channel published there is nobody to wait for.
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!instance.send({"daemon"}));
+    QVERIFY(timer.elapsed() < kSendTimeLimitMs);
+}
+
+void TestSingleInstance::channelComesBack()
+{
+    QTemporaryDir root;
+    SingleInstance primary(root.path());
+    QSignalSpy spy(&primary, &SingleInstance::received);
+    const QString socket = primary.serverName();
+
+    // Someone clears the runtime directory and the configuration directory.
+    QVERIFY(QFile::remove(socket));
+    QVERIFY(QFile::remove(instanceChannelPath(root.path())));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 3 * kChannelWatchMs);
+    QTRY_COMPARE_WITH_TIMEOUT(publishedServerName(root.path()), socket, 3 * kChannelWatchMs);
+    SingleInstance second(root.path());
+    QVERIFY(second.send({"daemon"}));
+    QTRY_COMPARE(spy.size(), 1);
+}
+
 // Helper modes, run by the tests above as separate processes:
-//   --hold KEY          become the primary, say so, then wait to be killed
-//   --send KEY WORD...  as a second copy, send the words; exit 0 when sent
+//   --hold DIR          become the primary, say so, then wait to be killed
+//   --send DIR WORD...  as a second copy, send the words; exit 0 when sent
 int helperMain(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);

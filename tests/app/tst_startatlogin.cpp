@@ -80,6 +80,8 @@ private slots:
     void execLineQuoting_data();
     void execLineQuoting();
     void refreshFollowsAMovedExecutable();
+    void turnedOffByTheUser_data();
+    void turnedOffByTheUser();
     void refreshLeavesAMatchingEntryAlone();
     void refreshNeverCreatesAnEntry();
     void refreshRepairsABrokenEntry_data();
@@ -201,8 +203,54 @@ void TestStartAtLogin::refreshFollowsAMovedExecutable()
                         "\n"
                         "[Desktop Action other]\n"
                         "Exec=/bin/true\n"));
-    QVERIFY(startAtLoginEnabled());
+    // The user turned it off, and it stays off.
+    QVERIFY(!startAtLoginEnabled());
     QVERIFY(startAtLoginError().isEmpty());
+}
+
+void TestStartAtLogin::turnedOffByTheUser_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QByteArray>("turnedOn"); // the file after turning it on
+
+    const QByteArray head = "[Desktop Entry]\nType=Application\nName=horalo\nName[fr]=Horloge\n"
+                            "Exec=\"/opt/horalo/bin/horalo\" --daemon\n";
+    const QByteArray tail = "Comment=mine\n\n[Desktop Action x]\nHidden=true\n";
+    QTest::newRow("Hidden=true") << head + "Hidden=true\n" + tail << false
+                                 << head + "Hidden=false\n" + tail;
+    QTest::newRow("GNOME switch off") << head + "X-GNOME-Autostart-enabled=false\n" + tail << false
+                                      << head + "X-GNOME-Autostart-enabled=true\n" + tail;
+    QTest::newRow("both, spaced") << head + "Hidden = true \nX-GNOME-Autostart-enabled= 0\n"
+            + tail << false << head + "Hidden=false\nX-GNOME-Autostart-enabled=true\n" + tail;
+    QTest::newRow("Hidden=false") << head + "Hidden=false\n" + tail << true
+                                  << head + "Hidden=false\n" + tail;
+    QTest::newRow("GNOME switch on") << head + "X-GNOME-Autostart-enabled=true\n" + tail << true
+                                     << head + "X-GNOME-Autostart-enabled=true\n" + tail;
+    QTest::newRow("only another group hidden") << head + tail << true << head + tail;
+    QTest::newRow("commented out")
+        << head + "#Hidden=true\n" + tail << true << head + "#Hidden=true\n" + tail;
+    QTest::newRow("turned off, pointing elsewhere")
+        << QByteArray("[Desktop Entry]\nExec=/old/horalo --daemon\nHidden=true\n") << false
+        << QByteArray("[Desktop Entry]\nExec=\"/opt/horalo/bin/horalo\" --daemon\nHidden=false\n");
+}
+
+void TestStartAtLogin::turnedOffByTheUser()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(bool, enabled);
+    QFETCH(QByteArray, turnedOn);
+    AutostartSandbox sandbox;
+    QVERIFY(writeFile(sandbox.entry(), entry));
+    QCOMPARE(startAtLoginEnabled(), enabled);
+    // The start-up refresh never turns it back on.
+    refreshStartAtLogin(kExe);
+    QCOMPARE(startAtLoginEnabled(), enabled);
+
+    // Turning it on keeps every other line of the user's.
+    QVERIFY(setStartAtLogin(true, kExe));
+    QVERIFY(startAtLoginEnabled());
+    QCOMPARE(readFile(sandbox.entry()), turnedOn);
 }
 
 void TestStartAtLogin::refreshLeavesAMatchingEntryAlone()

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What a later copy hands to the running one, and its form on the wire.
+//
+// The bytes of one connection, UTF-8, lines separated by a single line feed
+// (none at the end); the request ends when the sender closes the connection,
+// and there is no reply:
+//
+//   line 1     the sender's working directory, an absolute path
+//   line 2     the mode word: "manage", "daemon" or "hide-all"
+//   line 3...  one clock file path per line; a relative path is taken
+//              relative to line 1, never to the running copy's own
+//              working directory
+//
+// Anything else is refused whole: more than kMaxRequestBytes bytes or
+// kMaxRequestLines lines, bytes that are not UTF-8, a NUL anywhere, a first
+// line that is not absolute, an unknown mode word, an empty path line.
+struct Request
+{
+    QString workingDir;
+    QString mode;
+    QStringList paths;
+
+    bool operator==(const Request &) const = default;
+};
+
+// Far above any real command line (a few paths of a few hundred bytes), and
+// small enough that a full set of open connections costs a few MiB.
+inline constexpr qsizetype kMaxRequestBytes = 256 * 1024;
+inline constexpr qsizetype kMaxRequestLines = 1024;
+
+QByteArray encodeRequest(const Request &request);
+
+// The request the bytes hold, with every path made absolute against its
+// working directory and cleaned; nothing when they are not well formed.
+std::optional<Request> decodeRequest(QByteArrayView bytes);
+
+// Whether a request fits within the limits above once encoded.
+bool fitsInRequest(const Request &request);
+
+// Absolute by the platform's own rule: a leading slash, or on Windows a
+// drive or UNC path; Qt's resource prefix ":" does not count.
+bool isAbsoluteRequestPath(const QString &path);
