@@ -5,8 +5,50 @@
 #include "dialogs/settingsdialog.h"
 #include "window/dialogplacement.h"
 
+#include <functional>
+
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// Places a dialog again once the window manager has framed it: the frame's
+// size is known only then, and the placement depends on it.
+class PlaceWhenFramed : public QObject
+{
+public:
+    PlaceWhenFramed(QWidget *dialog, std::function<void()> place)
+        : QObject(dialog)
+        , m_dialog(dialog)
+        , m_unframed(dialog->frameGeometry().size())
+        , m_place(std::move(place))
+    {
+        dialog->installEventFilter(this);
+        // A window manager that frames it does so at once; stop watching after.
+        QTimer::singleShot(2000, this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            && m_dialog->frameGeometry().size() != m_unframed) {
+            m_dialog->removeEventFilter(this);
+            m_place();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_dialog;
+    QSize m_unframed;
+    std::function<void()> m_place;
+};
+
+} // namespace
 
 SettingsDialog *ClockWindow::settingsDialog() const
 {
@@ -37,12 +79,14 @@ void ClockWindow::openSettings()
         }
     };
     // Placed before it is shown, so the window manager puts its frame there,
-    // and again when showing it made its frame known.
+    // and again once its frame is known.
     place();
-    const QSize placedSize = dialog->frameGeometry().size();
+    const QSize unframed = dialog->frameGeometry().size();
     dialog->show();
-    if (dialog->frameGeometry().size() != placedSize)
+    if (dialog->frameGeometry().size() != unframed)
         place();
+    else
+        new PlaceWhenFramed(dialog, place);
     dialog->raise();
     dialog->activateWindow();
 }
