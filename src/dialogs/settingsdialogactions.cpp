@@ -48,30 +48,31 @@ QString faceFileProblem(const QString &path)
 
 void tellFaceRefused(QWidget *parent, const QString &path, const QString &problem)
 {
-    QMessageBox box(
+    // On the heap: a quit while it is up may take the parent, and the box with it.
+    QPointer<QMessageBox> box = new QMessageBox(
         QMessageBox::Warning, QStringLiteral("horalo"),
         QStringLiteral("%1 cannot be used as a clock face.").arg(QFileInfo(path).fileName()),
         QMessageBox::Ok, parent);
-    box.setObjectName(QStringLiteral("faceRefused"));
-    box.setInformativeText(problem + QStringLiteral(" The clock keeps its face."));
-    box.setDetailedText(path);
-    box.exec();
+    box->setObjectName(QStringLiteral("faceRefused"));
+    box->setInformativeText(problem + QStringLiteral(" The clock keeps its face."));
+    box->exec();
+    delete box;
 }
 
 enum class ResetChoice { Cancel, UndoChanges, RestoreDefaults };
 
 ResetChoice askReset(QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("horalo"),
-                    QStringLiteral("Reset this clock?"), QMessageBox::Ok | QMessageBox::Cancel,
-                    parent);
-    box.setObjectName(QStringLiteral("resetChoice"));
-    box.setDefaultButton(QMessageBox::Cancel);
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, QStringLiteral("horalo"),
+                                                QStringLiteral("Reset this clock?"),
+                                                QMessageBox::Ok | QMessageBox::Cancel, parent);
+    box->setObjectName(QStringLiteral("resetChoice"));
+    box->setDefaultButton(QMessageBox::Cancel);
 
-    auto *undo = new QRadioButton(QStringLiteral("Undo my changes"), &box);
+    auto *undo = new QRadioButton(QStringLiteral("Undo my changes"), box);
     undo->setObjectName(QStringLiteral("undoChanges"));
     undo->setChecked(true);
-    auto *defaults = new QRadioButton(QStringLiteral("Restore the defaults"), &box);
+    auto *defaults = new QRadioButton(QStringLiteral("Restore the defaults"), box);
     defaults->setObjectName(QStringLiteral("restoreDefaults"));
     auto *choices = new QVBoxLayout;
     choices->setContentsMargins(0, 6, 0, 0);
@@ -79,8 +80,8 @@ ResetChoice askReset(QWidget *parent)
     choices->addWidget(defaults);
 
     // The choices go under the text; the box's buttons stay last.
-    auto *grid = qobject_cast<QGridLayout *>(box.layout());
-    auto *buttons = box.findChild<QDialogButtonBox *>();
+    auto *grid = qobject_cast<QGridLayout *>(box->layout());
+    auto *buttons = box->findChild<QDialogButtonBox *>();
     if (grid && buttons && grid->indexOf(buttons) >= 0) {
         int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
         grid->getItemPosition(grid->indexOf(buttons), &row, &column, &rowSpan, &columnSpan);
@@ -91,9 +92,14 @@ ResetChoice askReset(QWidget *parent)
         grid->addLayout(choices, grid->rowCount(), 1, 1, grid->columnCount() - 1);
     }
 
-    if (box.exec() != QMessageBox::Ok)
+    const bool ok = box->exec() == QMessageBox::Ok;
+    if (!box)
         return ResetChoice::Cancel;
-    return defaults->isChecked() ? ResetChoice::RestoreDefaults : ResetChoice::UndoChanges;
+    const bool restore = defaults->isChecked();
+    delete box;
+    if (!ok)
+        return ResetChoice::Cancel;
+    return restore ? ResetChoice::RestoreDefaults : ResetChoice::UndoChanges;
 }
 
 } // namespace
