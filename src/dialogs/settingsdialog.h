@@ -53,7 +53,7 @@ public:
     QString faceSource() const;
 
 private:
-    // Building (settingsdialoglayout.cpp).
+    // Building (settingsdialoglayout.cpp, settingsdialogtabs.cpp).
     void createControls();
     QWidget *createPresetsGroup();
     QWidget *createFaceTab();
