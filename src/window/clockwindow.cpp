@@ -1,6 +1,7 @@
 #include "window/clockwindow.h"
 
 #include "config/paths.h"
+#include "dialogs/settingsdialog.h"
 #include "drawing/clockpicture.h"
 #include "faces/facereference.h"
 #include "registry/clockmanager.h"
@@ -187,6 +188,8 @@ void ClockWindow::setConfigPath(const QString &path)
 void ClockWindow::refreshTitle()
 {
     setWindowTitle(clockWindowTitle(m_configPath, ClockManager::displayName(m_configPath)));
+    if (m_settingsDialog)
+        m_settingsDialog->refreshTitle();
 }
 
 void ClockWindow::setAlwaysOnTop(bool on)
@@ -244,18 +247,27 @@ bool ClockWindow::confirmReset()
     return box.exec() == QMessageBox::Ok;
 }
 
-void ClockWindow::resetToDefaults()
+ClockSettings ClockWindow::defaultsRecord() const
 {
     ClockSettings reset = resetLook(m_settings);
     const QScreen *screen = this->screen();
     reset.size =
         std::min(defaultClockSize(screen ? screen->geometry().height() : 0), maxClockSize());
-    applySettings(reset);
+    return reset;
+}
+
+void ClockWindow::resetToDefaults()
+{
+    closeSettings();
+    applySettings(defaultsRecord());
     saveNow();
 }
 
 void ClockWindow::regenerateFace()
 {
+    // The dialog's preview and its Cancel own the look while it is open.
+    if (m_settingsDialog)
+        return;
     ClockSettings next = m_settings;
     rerollAtStart(next);
     applySettings(next);
@@ -365,6 +377,7 @@ void ClockWindow::closeEvent(QCloseEvent *event)
 {
     hideTip();
     endWheelGrab();
+    closeSettings();
     endPivotPick();
     saveNow();
     event->accept();

@@ -18,6 +18,7 @@ class QAction;
 class QMenu;
 class QScreen;
 class QTimer;
+class SettingsDialog;
 class TimeTip;
 
 // One clock on the desktop: a frameless, translucent tool window that shows
@@ -51,6 +52,9 @@ public:
 
     bool confirmReset();
     void resetToDefaults();
+    // What resetting to defaults gives: every look and behaviour field at its
+    // default, the default size for the clock's screen.
+    ClockSettings defaultsRecord() const;
     void regenerateFace();
 
     // Painting and the hit area.
@@ -65,8 +69,10 @@ public:
     int spinFrameCount() const;
     const SpinFrameCache &spinFrames() const { return m_spinFrames; }
 
-    // Dialogs the clock opens.
+    // Dialogs the clock opens. One settings dialog per clock; asking again raises it.
     void openSettings();
+    void closeSettings();
+    SettingsDialog *settingsDialog() const;
     void showHelp();
     static void showAboutDialog(QWidget *parent);
 
@@ -127,6 +133,8 @@ private:
     void paintFace(class QPainter &painter, const DialGeometry &g);
     QImage composeBackground(const DialGeometry &g);
 
+    void onSettingsFinished(SettingsDialog *dialog, int result);
+
     void createMenu();
     void onAlwaysOnTopToggled(bool on);
     void onTipTimeout();
@@ -181,6 +189,8 @@ private:
     QMenu *m_menu = nullptr;
     QAction *m_alwaysOnTopAction = nullptr;
     TimeTip *m_timeTip = nullptr;
+    QPointer<SettingsDialog> m_settingsDialog;
+    ClockSettings m_settingsSnapshot; // the settings when the dialog opened
 
     // Gesture state.
     bool m_pickingPivot = false;

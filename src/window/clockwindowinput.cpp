@@ -4,6 +4,7 @@
 #include "window/clockwindow.h"
 
 #include "dialogs/manageclocks.h"
+#include "dialogs/settingsdialog.h"
 #include "registry/clockmanager.h"
 #include "window/displaylayout.h"
 #include "window/helpabout.h"
@@ -45,11 +46,6 @@ int wheelResize(int size, int steps, bool fine, int limit)
 {
     const int step = std::max(int(std::lround(size * (fine ? 0.02 : 0.1))), 1);
     return std::min(std::max(size + steps * step, 50), limit);
-}
-
-void ClockWindow::openSettings()
-{
-    // The settings dialog opens here once it exists.
 }
 
 void ClockWindow::showHelp()
@@ -218,7 +214,7 @@ void ClockWindow::mouseDoubleClickEvent(QMouseEvent *event)
 void ClockWindow::wheelEvent(QWheelEvent *event)
 {
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
-    if (!(ctrl || m_wheelGrab) || m_carrying || m_pickingPivot) {
+    if (!(ctrl || m_wheelGrab || m_settingsDialog) || m_carrying || m_pickingPivot) {
         QWidget::wheelEvent(event);
         return;
     }
@@ -236,6 +232,10 @@ void ClockWindow::wheelEvent(QWheelEvent *event)
 
 void ClockWindow::resizeBySteps(int steps, bool fine)
 {
+    if (m_settingsDialog) {
+        m_settingsDialog->nudgeSize(steps, fine); // the dialog's size control leads
+        return;
+    }
     const int size = wheelResize(m_settings.size, steps, fine, maxClockSize());
     if (size == m_settings.size)
         return;
@@ -420,6 +420,10 @@ void ClockWindow::endPivotPick()
     unsetCursor();
     updateTickInterval();
     updateHitMask();
+    if (m_settingsDialog) {
+        m_settingsDialog->raise();
+        m_settingsDialog->activateWindow();
+    }
     update();
 }
 
@@ -431,6 +435,8 @@ bool ClockWindow::storePivot(const std::optional<QPointF> &centre)
         m_settings.center.reset();
     updateHitMask();
     update();
+    if (m_settingsDialog)
+        m_settingsDialog->refreshPivot();
     return m_settings.center.has_value();
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "settings/clocksettings.h"
+
+#include <span>
+#include <variant>
+
+class QWidget;
+
+// One control of the settings dialog tied to one field of ClockSettings. The
+// control's object name is the field's name, the key of the clock's file.
+struct ControlBinding
+{
+    const char *name;
+    std::variant<int ClockSettings::*, bool ClockSettings::*, QString ClockSettings::*> field;
+    bool motion = false; // size and movement, which presets leave alone
+};
+
+// Sliders and spin boxes (int), check boxes (bool) and colour buttons
+// (colour text), in the order they are loaded: the mark sliders before the
+// boxes, the "random" and sync boxes before the opacity sliders they couple.
+std::span<const ControlBinding> controlBindings();
+
+// The control under root that shows binding's field, or null.
+QWidget *boundControl(const QWidget *root, const ControlBinding &binding);
+
+// Shows every bound field of settings in its control; the motion fields only
+// withMotion. Sliders move with their signals (so coupled controls follow);
+// boxes and spin boxes change silently; a colour text that does not parse
+// leaves its button as it was.
+void writeBoundControls(const QWidget *root, const ClockSettings &settings, bool withMotion);
+// Copies every bound control's value into settings.
+void readBoundControls(const QWidget *root, ClockSettings &settings);
