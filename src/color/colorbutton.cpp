@@ -60,6 +60,11 @@ void ColorButton::setAlphaChecker(bool on)
     update();
 }
 
+ColorPickerDialog *ColorButton::chooser() const
+{
+    return m_chooser;
+}
+
 QSize ColorButton::sizeHint() const
 {
     return QSize(60, 34);

@@ -24,7 +24,7 @@ public:
     void setAlphaChecker(bool on);
     QString title() const { return m_title; }
     // The chooser this button opened, while it is open.
-    ColorPickerDialog *chooser() const { return m_chooser; }
+    ColorPickerDialog *chooser() const;
 
     QSize sizeHint() const override;
 
