@@ -57,6 +57,9 @@ ManageClocksDialog::ManageClocksDialog(ClockManager &manager, ClockWindow *origi
     manager.hold();
     connect(&manager, &ClockManager::changed, this, &ManageClocksDialog::onManagerChanged);
     rebuild();
+    // The keyboard starts on the first clock's name.
+    if (m_table->rowCount() > 0)
+        m_table->setCurrentCell(0, NameColumn);
     resize(kInitialWidth, kInitialHeight);
     placeBeside(origin);
 }

@@ -131,6 +131,13 @@ void TestManageClocks::layoutAndTexts()
         f.dialog->findChild<QPushButton *>("closeButton")->mapTo(f.dialog, QPoint()).y();
     QVERIFY(introY < tableY && tableY < optionsY && optionsY < buttonsY);
 
+    // About opens the About box over the dialog.
+    QTest::mouseClick(f.dialog->findChild<QPushButton *>("aboutButton"), Qt::LeftButton);
+    auto *about = f.dialog->findChild<QMessageBox *>("aboutBox");
+    QVERIFY(about);
+    QVERIFY(about->isVisible());
+    about->close();
+
     // Close closes and deletes the dialog.
     QTest::mouseClick(f.dialog->findChild<QPushButton *>("closeButton"), Qt::LeftButton);
     settle();

@@ -5,13 +5,13 @@
 #include "registry/clocknames.h"
 #include "settings/clocksettingsfile.h"
 
-#include <algorithm>
-
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
