@@ -15,6 +15,7 @@
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -143,6 +144,14 @@ bool ManageClocksDialog::eventFilter(QObject *watched, QEvent *event)
     if (auto *grip = qobject_cast<QToolButton *>(watched);
         grip && grip->objectName() == QLatin1String("grip"))
         return onGripEvent(grip, event);
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_endingButton) {
+        // A press that ended an edit is over once its release (and the click
+        // it may make) has been handled, even when it ends off the button.
+        QTimer::singleShot(0, this, [this] {
+            m_endingButton = nullptr;
+            m_cancelClicked = false;
+        });
+    }
     return QDialog::eventFilter(watched, event);
 }
 

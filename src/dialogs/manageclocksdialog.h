@@ -148,7 +148,7 @@ private:
     // The edited row's Save or Cancel button whose press ended the edit: its
     // click, which arrives after the buttons have turned back into Rename and
     // Delete, is not taken as a new command.
-    QPointer<QAbstractButton> m_endingButton;
+    QPointer<QObject> m_endingButton;
     bool m_commitWanted = false;
     bool m_pressSuppressed = false;
     // A refused name's editor is about to reopen; the rows must stay as they are.

@@ -121,6 +121,7 @@ void ManageClocksDialog::appendRow(const QString &file, const QString &name, boo
                                    QStringLiteral("Rename"));
         connect(rename, &QToolButton::clicked, this, [this, rename] { onRenameClicked(rename); });
     }
+    rename->installEventFilter(this);
     setCellWidget(row, RenameColumn, rename);
 
     QToolButton *remove = createGlyphButton(QStringLiteral("delete"), Glyph::Trash, Tint::Red,
@@ -130,6 +131,7 @@ void ManageClocksDialog::appendRow(const QString &file, const QString &name, boo
         remove->setToolTip(QStringLiteral("The default clock cannot be deleted"));
     }
     connect(remove, &QToolButton::clicked, this, [this, remove] { onDeleteClicked(remove); });
+    remove->installEventFilter(this);
     setCellWidget(row, DeleteColumn, remove);
 }
 

@@ -168,6 +168,7 @@ struct DialogFixture
         manager = std::make_unique<ClockManager>();
         manager->setQuitHandler([this] { ++quits; });
         manager->showClocks();
+        saveOpenClocks();
     }
     ~DialogFixture()
     {
@@ -181,13 +182,22 @@ struct DialogFixture
 
     // Puts a clock on screen without taking the focus from the dialog. (This
     // platform activates every window it shows; a window manager does not.)
-    void openQuietly(const QString &path)
+    bool openQuietly(const QString &path)
     {
         manager->openClock(path, true);
-        if (dialog) {
-            dialog->activateWindow();
-            QTest::qWaitForWindowActive(dialog);
-        }
+        saveOpenClocks();
+        if (!dialog)
+            return true;
+        dialog->activateWindow();
+        return QTest::qWaitForWindowActive(dialog);
+    }
+
+    // A clock just put on screen remembers its place with a delayed save;
+    // written now, it cannot land in the middle of a test.
+    void saveOpenClocks()
+    {
+        for (ClockWindow *clock : manager->windows())
+            clock->saveNow();
     }
 
     // Opens the dialog, shown and active.

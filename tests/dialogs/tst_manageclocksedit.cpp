@@ -325,7 +325,7 @@ void TestManageClocksEdit::renameMovesTheFile()
     QVERIFY(f.open());
     const QString a = f.sandbox.configDir() + "/a.cfg";
     const QString kitchen = f.sandbox.configDir() + "/Kitchen.cfg";
-    f.openQuietly(a);
+    QVERIFY(f.openQuietly(a));
     settle();
 
     f.table()->setCurrentCell(1, 2);
@@ -425,7 +425,7 @@ void TestManageClocksEdit::cancelButtonNeverDeletes()
 
     // The press takes the focus from the editor; the click lands on a button
     // that is "Delete" again by then.
-    BoxAnswerer answers(QMessageBox::Yes);
+    BoxAnswerer answers(QMessageBox::No);
     pointerClick(f.cell(3, 6));
     settle();
     QVERIFY(answers.texts.isEmpty());
@@ -439,6 +439,24 @@ void TestManageClocksEdit::cancelButtonNeverDeletes()
     pointerClick(f.cell(3, 6));
     settle();
     QCOMPARE(answers.titles, QStringList({"Delete clock"}));
+
+    // A press on Cancel that is let go elsewhere cancels too, and the next
+    // click on the button is still a delete.
+    f.dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.dialog));
+    f.dialog->startRename(3);
+    typeName(f, "Renamed");
+    QToolButton *cancel = f.cell(3, 6);
+    pointerPress(cancel, centreOf(cancel));
+    QCOMPARE(f.dialog->renamingRow(), -1);
+    pointerMove(f.table()->viewport(), QPoint(5, 5));
+    pointerRelease(f.table()->viewport(), QPoint(5, 5));
+    settle();
+    QCOMPARE(f.name(3), QString("c"));
+    QCOMPARE(answers.titles.size(), 1);
+    pointerClick(f.cell(3, 6));
+    settle();
+    QCOMPARE(answers.titles.size(), 2);
 }
 
 void TestManageClocksEdit::readOnlyConfigDirectory()
@@ -446,9 +464,7 @@ void TestManageClocksEdit::readOnlyConfigDirectory()
     DialogFixture f;
     QVERIFY(f.open());
     const QString dir = f.sandbox.configDir();
-    f.openQuietly(dir + "/b.cfg");
-    for (ClockWindow *clock : f.manager->windows())
-        clock->saveNow();
+    QVERIFY(f.openQuietly(dir + "/b.cfg"));
     settle();
     const auto files = snapshot(dir);
     ReadOnlyDir readOnly(dir);
