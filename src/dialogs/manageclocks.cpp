@@ -1,13 +1,27 @@
 #include "dialogs/manageclocks.h"
 
-#include <QtGlobal>
+#include "dialogs/manageclocksdialog.h"
+#include "registry/clockmanager.h"
+
+#include <QPointer>
+#include <QTimer>
 
 void showManageClocks(ClockWindow *origin)
 {
-    Q_UNUSED(origin);
+    ManageClocksDialog *dialog = ManageClocksDialog::current();
+    if (!dialog)
+        dialog = new ManageClocksDialog(*ClockManager::instance(), origin);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 void showManageClocksForNewClock(ClockWindow *origin)
 {
-    Q_UNUSED(origin);
+    showManageClocks(origin);
+    ManageClocksDialog *dialog = ManageClocksDialog::current();
+    QTimer::singleShot(0, dialog, [dialog] {
+        if (!dialog->isEditingName())
+            dialog->newClock();
+    });
 }
