@@ -363,6 +363,11 @@ void ClockWindow::onRestoreState()
 
 void ClockWindow::closeEvent(QCloseEvent *event)
 {
+    // A close request from the window system (Alt+F4 under an X11 window
+    // manager, the taskbar's close) puts this one clock away like Alt+F4 on
+    // the clock itself; only our own close() calls close it for good.
+    if (event->spontaneous())
+        m_closingToHide = true;
     hideTip();
     endWheelGrab();
     endPivotPick();

@@ -25,6 +25,23 @@ has_clock_window() {
     test -n "$(clock_window)"
 }
 
+# The X window ids of every mapped horalo clock, one a line.
+clock_windows() {
+    xdotool search --onlyvisible --classname horalo-window 2>/dev/null || true
+}
+
+# clock_at X Y: the id of the mapped clock whose top-left corner is at X,Y.
+clock_at() {
+    local w
+    for w in $(clock_windows); do
+        if xdotool getwindowgeometry "$w" | grep -q "Position: $1,$2 "; then
+            echo "$w"
+            return 0
+        fi
+    done
+    return 1
+}
+
 # screen_pixel_is_not X Y R,G,B
 screen_pixel_is_not() {
     test "$(screen_pixel "$1" "$2")" != "$3"
@@ -36,16 +53,29 @@ screen_pixel() {
         | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
 }
 
-# start_clock HORALO_BINARY SETTINGS_JSON: a fresh configuration directory
-# (APPDATA), one clock file ($config) holding SETTINGS_JSON, the program
-# started on it ($pid) and its mapped window ($wid). Cleans up on exit.
+# sandbox: fresh, private directories for everything the program may write:
+# APPDATA (its configuration directory is $APPDATA/horalo), HOME and
+# XDG_CONFIG_HOME (the autostart entry). Removed on exit, with the programs
+# whose ids are in $pids stopped.
+sandbox() {
+    sandbox_dir=$(mktemp -d)
+    export APPDATA="$sandbox_dir/appdata" HOME="$sandbox_dir/home"
+    export XDG_CONFIG_HOME="$HOME/.config"
+    mkdir -p "$APPDATA/horalo" "$XDG_CONFIG_HOME"
+    pids=()
+    trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$sandbox_dir"' EXIT
+}
+
+# start_clock HORALO_BINARY SETTINGS_JSON: a sandbox, one clock file ($config)
+# holding SETTINGS_JSON, the program started on it ($pid) and its mapped
+# window ($wid).
 start_clock() {
-    export APPDATA=$(mktemp -d)
-    trap 'kill "$pid" 2>/dev/null || true; rm -rf "$APPDATA"' EXIT
+    sandbox
     config="$APPDATA/e2e.cfg"
     echo "$2" >"$config"
     "$1" -d -c "$config" &
     pid=$!
+    pids+=("$pid")
     wait_for "the clock window" has_clock_window
     wid=$(clock_window)
 }

@@ -12,6 +12,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Nothing in the session reads or writes the user's own files: openbox gets
+# its stock configuration, and each test makes its own sandbox too.
+export HOME="$workdir/home" XDG_CONFIG_HOME="$workdir/home/.config"
+mkdir -p "$XDG_CONFIG_HOME"
+
 exec 3>"$workdir/display"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
 xvfb_pid=$!
