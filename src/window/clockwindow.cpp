@@ -202,8 +202,9 @@ void ClockWindow::setAlwaysOnTop(bool on)
 
 void ClockWindow::saveNow()
 {
+    // A pending layer rebuild is left to run: saving does not change the
+    // picture, and stopping it would keep the layers at the old size.
     m_saveTimer->stop();
-    m_rebuildTimer->stop();
     saveClockSettings(m_settings, m_configPath);
 }
 
