@@ -145,6 +145,11 @@ void TestClockInput::wheelNeedsCtrl()
     sendWheel(f.clock, 120, Qt::ControlModifier);
     QCOMPARE(f.clock->settings().size, 220);
     QCOMPARE(f.clock->pos(), QPoint(100, 100)); // resizing does not move it
+    // The grab that Ctrl+wheel began does not make a plain turn count.
+    QVERIFY(f.clock->isWheelGrabbing());
+    sendWheel(f.clock, 120, Qt::NoModifier);
+    sendWheel(f.clock, -120, Qt::ShiftModifier);
+    QCOMPARE(f.clock->settings().size, 220);
 }
 
 void TestClockInput::slowWheelResizesEveryThirdNotch()
