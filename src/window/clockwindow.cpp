@@ -6,6 +6,7 @@
 #include "registry/clockmanager.h"
 #include "settings/clocksettingsfile.h"
 #include "settings/colorroll.h"
+#include "window/windowmanagerhints.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -71,6 +72,7 @@ ClockWindow::ClockWindow(const QString &configPath)
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
+    keepWindowManagerHints(this);
     applyAlwaysOnTop();
 
     m_tipTimer = new QTimer(this);

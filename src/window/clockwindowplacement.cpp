@@ -3,7 +3,6 @@
 #include "window/clockwindow.h"
 
 #include "window/displaylayout.h"
-#include "window/taskbarhint.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -112,9 +111,6 @@ void ClockWindow::moveEvent(QMoveEvent *event)
 void ClockWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // After the window is mapped: the window manager ignores state requests
-    // for windows it does not manage yet.
-    QTimer::singleShot(0, this, [this] { keepOffTaskbar(this); });
     followRefreshRate();
 }
 

@@ -11,8 +11,12 @@ start_clock "$horalo" '{"size": 240, "x": 200, "y": 150}'
 
 props=$(xprop -id "$wid")
 grep -q '_NET_WM_STATE_ABOVE' <<<"$props" || fail "clock is not kept above: $props"
-skips_taskbar() { xprop -id "$wid" _NET_WM_STATE | grep -q '_NET_WM_STATE_SKIP_TASKBAR'; }
-wait_for "the skip-taskbar state" skips_taskbar
+skips_bars() {
+    local states
+    states=$(xprop -id "$wid" _NET_WM_STATE)
+    grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$states" && grep -q _NET_WM_STATE_SKIP_PAGER <<<"$states"
+}
+wait_for "the skip-taskbar and skip-pager states" skips_bars
 grep -q '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_UTILITY' <<<"$props" \
     || fail "clock is not a utility (tool) window"
 grep -q '_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0' <<<"$props" || fail "clock has a frame"
@@ -24,6 +28,16 @@ grep -q 'Position: 200,150' <<<"$geometry" || fail "wrong position: $geometry"
 
 # Something is drawn at the dial's middle: not the black root window.
 wait_for "a painted dial" screen_pixel_is_not 320 270 0,0,0
+
+# Switching "Always on top" off and on gives the clock new native windows,
+# which keep out of taskbars and pagers as well.
+above() { xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+toggle_always_on_top
+wait_for "the skip states after switching always on top off" skips_bars
+above && fail "the clock is still kept above"
+toggle_always_on_top
+wait_for "the skip states after switching always on top on" skips_bars
+wait_for "the clock kept above again" above
 
 stop_clock
 grep -q '"size": 240' "$config" || fail "settings not saved on SIGTERM"
