@@ -7,6 +7,7 @@
 #include "registry/clockmanager.h"
 #include "window/displaylayout.h"
 #include "window/helpabout.h"
+#include "window/systemmove.h"
 #include "window/timetip.h"
 
 #include <QApplication>
@@ -141,6 +142,7 @@ void ClockWindow::mousePressEvent(QMouseEvent *event)
         m_dragOffset = global - frameGeometry().topLeft();
         m_dragPending = true;
         m_movingByHand = false;
+        m_systemMoving = false;
         m_pressPoint = global;
     }
     event->accept();
@@ -172,12 +174,15 @@ void ClockWindow::mouseMoveEvent(QMouseEvent *event)
             return;
         }
         m_dragPending = false;
-        m_movingByHand = true;
-        if (windowHandle() && windowHandle()->startSystemMove())
-            m_movingByHand = false;
-    }
-    if (m_movingByHand)
+        // The window system carries the window from where it stands when the
+        // move starts: put it under the pointer first, so that the way to
+        // the start-drag distance is not lost.
         move(global - m_dragOffset);
+        m_systemMoving = startSystemMove(this, global);
+        m_movingByHand = !m_systemMoving;
+    } else if (m_movingByHand) {
+        move(global - m_dragOffset);
+    }
     event->accept();
 }
 
@@ -195,6 +200,11 @@ void ClockWindow::mouseReleaseEvent(QMouseEvent *event)
         setPivotFromPoint(event->position());
         acceptPivotPick();
     } else {
+        // A release that reaches the clock came before the window system
+        // took the move over.
+        if (m_systemMoving)
+            cancelSystemMove(this);
+        m_systemMoving = false;
         m_movingByHand = false;
         m_dragPending = false;
     }
