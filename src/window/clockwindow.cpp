@@ -6,6 +6,7 @@
 #include "registry/clockmanager.h"
 #include "settings/clocksettingsfile.h"
 #include "settings/colorroll.h"
+#include "window/showingdesktop.h"
 #include "window/windowmanagerhints.h"
 
 #include <QAction>
@@ -73,6 +74,7 @@ ClockWindow::ClockWindow(const QString &configPath)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
     keepWindowManagerHints(this);
+    keepThroughShowingDesktop(this);
     applyAlwaysOnTop();
 
     m_tipTimer = new QTimer(this);

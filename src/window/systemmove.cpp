@@ -43,7 +43,8 @@ QPoint devicePoint(const QWidget *window, const QPoint &global)
 bool startSystemMove(QWidget *window, const QPoint &global)
 {
     QWindow *handle = window ? window->windowHandle() : nullptr;
-    if (!handle)
+    // A window out of the window manager's hands is moved by its owner.
+    if (!handle || window->windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
         return false;
 #ifdef HORALO_HAVE_XCB
     if (const X11Connection x11 = x11Connection()) {

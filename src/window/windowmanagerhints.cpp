@@ -79,7 +79,7 @@ private:
     {
         m_checkPending = false;
         const X11Connection x11 = x11Connection();
-        if (!x11)
+        if (!x11 || m_window->windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
             return;
         const auto id = xcb_window_t(m_handle->winId());
         const Atoms a = atoms(x11);
