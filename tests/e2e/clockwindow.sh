@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The clock window under a real X server and window manager: a frameless,
-# always-on-top utility window, saved when the program is asked to end.
+# always-on-top utility window that keeps out of taskbars and pagers.
 # Usage: clockwindow.sh HORALO_BINARY
 set -euo pipefail
 here=$(dirname "$0")
@@ -39,7 +39,9 @@ toggle_always_on_top
 wait_for "the skip states after switching always on top on" skips_bars
 wait_for "the clock kept above again" above
 
+# SIGTERM ends it cleanly (tst_instances shows that it saves what changed);
+# the file holds the full record.
 stop_clock
-grep -q '"size": 240' "$config" || fail "settings not saved on SIGTERM"
+grep -q '"size": 240' "$config" || fail "the size was not kept"
 grep -q '"always_on_top": true' "$config" || fail "settings file incomplete"
 echo "PASS: clock window"
