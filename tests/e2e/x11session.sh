@@ -6,6 +6,7 @@ set -euo pipefail
 workdir=$(mktemp -d)
 cleanup() {
     [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
+    [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null || true
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$workdir"
@@ -25,6 +26,19 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 export DISPLAY=":$(head -n1 "$workdir/display")"
+exec 3>&-
+
+# A session bus of its own, as every desktop session has: without one the
+# toolkit's attempt to start one fails (and leaks inside libdbus).
+exec 3>"$workdir/bus"
+dbus-daemon --session --nofork --print-address=3 >"$workdir/dbus.log" 2>&1 &
+bus_pid=$!
+for _ in $(seq 100); do
+    [ -s "$workdir/bus" ] && break
+    sleep 0.05
+done
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$workdir/bus")
+export DBUS_SESSION_BUS_ADDRESS
 exec 3>&-
 
 openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
