@@ -227,8 +227,8 @@ void ClockWindow::mouseDoubleClickEvent(QMouseEvent *event)
 
 void ClockWindow::wheelEvent(QWheelEvent *event)
 {
-    // Only Ctrl (or an open settings dialog) makes the wheel resize; a wheel
-    // grab does not, so a plain turn just after resizing is left alone.
+    // The wheel resizes only with Ctrl; a wheel grab alone does not, so a
+    // plain turn just after resizing is left alone.
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     if (!ctrl || m_carrying || m_pickingPivot) {
         QWidget::wheelEvent(event);
