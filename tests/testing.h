@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 
 // Fails the current test on any warning it did not announce with
@@ -17,24 +18,30 @@ inline void failOnUnexpectedWarnings()
         QRegularExpression::DotMatchesEverythingOption));
 }
 
-// Points APPDATA and HOME at fresh temporary directories for one test, so the
-// configuration directory is <tmp>/appdata/horalo.
+// Points APPDATA, HOME and XDG_CONFIG_HOME (<home>/.config) at fresh
+// temporary directories for one test, so the configuration directory is
+// <tmp>/appdata/horalo and nothing the program writes, the autostart entry
+// included, lands in the user's own files. Programs started meanwhile
+// inherit the same.
 class ConfigSandbox
 {
 public:
     ConfigSandbox()
+        : m_oldAppData(savedVariable("APPDATA"))
+        , m_oldHome(savedVariable("HOME"))
+        , m_oldConfigHome(savedVariable("XDG_CONFIG_HOME"))
     {
-        m_oldAppData = qgetenv("APPDATA");
-        m_oldHome = qgetenv("HOME");
         QDir(m_dir.path()).mkpath(QStringLiteral("appdata"));
-        QDir(m_dir.path()).mkpath(QStringLiteral("home"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("home/.config"));
         qputenv("APPDATA", appData().toUtf8());
         qputenv("HOME", home().toUtf8());
+        qputenv("XDG_CONFIG_HOME", configHome().toUtf8());
     }
     ~ConfigSandbox()
     {
-        qputenv("APPDATA", m_oldAppData);
-        qputenv("HOME", m_oldHome);
+        restore("APPDATA", m_oldAppData);
+        restore("HOME", m_oldHome);
+        restore("XDG_CONFIG_HOME", m_oldConfigHome);
     }
     ConfigSandbox(const ConfigSandbox &) = delete;
     ConfigSandbox &operator=(const ConfigSandbox &) = delete;
@@ -42,12 +49,28 @@ public:
     QString root() const { return m_dir.path(); }
     QString appData() const { return m_dir.path() + QStringLiteral("/appdata"); }
     QString home() const { return m_dir.path() + QStringLiteral("/home"); }
+    QString configHome() const { return home() + QStringLiteral("/.config"); }
     QString configDir() const { return appData() + QStringLiteral("/horalo"); }
 
 private:
+    static std::optional<QByteArray> savedVariable(const char *name)
+    {
+        if (!qEnvironmentVariableIsSet(name))
+            return std::nullopt;
+        return qgetenv(name);
+    }
+    static void restore(const char *name, const std::optional<QByteArray> &value)
+    {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+
     QTemporaryDir m_dir;
-    QByteArray m_oldAppData;
-    QByteArray m_oldHome;
+    std::optional<QByteArray> m_oldAppData;
+    std::optional<QByteArray> m_oldHome;
+    std::optional<QByteArray> m_oldConfigHome;
 };
 
 inline bool writeFile(const QString &path, const QByteArray &bytes)

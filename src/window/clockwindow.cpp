@@ -7,6 +7,8 @@
 #include "registry/clockmanager.h"
 #include "settings/clocksettingsfile.h"
 #include "settings/colorroll.h"
+#include "window/showingdesktop.h"
+#include "window/windowmanagerhints.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -72,6 +74,8 @@ ClockWindow::ClockWindow(const QString &configPath)
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
+    keepWindowManagerHints(this);
+    keepThroughShowingDesktop(this);
     applyAlwaysOnTop();
 
     m_tipTimer = new QTimer(this);
@@ -205,8 +209,9 @@ void ClockWindow::setAlwaysOnTop(bool on)
 
 void ClockWindow::saveNow()
 {
+    // A pending layer rebuild is left to run: saving does not change the
+    // picture, and stopping it would keep the layers at the old size.
     m_saveTimer->stop();
-    m_rebuildTimer->stop();
     saveClockSettings(m_settings, m_configPath);
 }
 
@@ -375,6 +380,11 @@ void ClockWindow::onRestoreState()
 
 void ClockWindow::closeEvent(QCloseEvent *event)
 {
+    // A close request from the window system (Alt+F4 under an X11 window
+    // manager, the taskbar's close) puts this one clock away like Alt+F4 on
+    // the clock itself; only our own close() calls close it for good.
+    if (event->spontaneous())
+        m_closingToHide = true;
     hideTip();
     endWheelGrab();
     closeSettings();

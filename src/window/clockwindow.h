@@ -203,6 +203,8 @@ private:
     QPoint m_dragOffset;
     QPoint m_pressPoint;
     bool m_movingByHand = false;
+    // The window system is moving the clock (until the left button is up).
+    bool m_systemMoving = false;
     bool m_wheelGrab = false;
     QPoint m_wheelGrabStart;
     int m_wheelRemainder = 0;

@@ -8,6 +8,7 @@
 #include "registry/clockmanager.h"
 #include "window/displaylayout.h"
 #include "window/helpabout.h"
+#include "window/systemmove.h"
 #include "window/timetip.h"
 
 #include <QApplication>
@@ -137,6 +138,7 @@ void ClockWindow::mousePressEvent(QMouseEvent *event)
         m_dragOffset = global - frameGeometry().topLeft();
         m_dragPending = true;
         m_movingByHand = false;
+        m_systemMoving = false;
         m_pressPoint = global;
     }
     event->accept();
@@ -168,12 +170,15 @@ void ClockWindow::mouseMoveEvent(QMouseEvent *event)
             return;
         }
         m_dragPending = false;
-        m_movingByHand = true;
-        if (windowHandle() && windowHandle()->startSystemMove())
-            m_movingByHand = false;
-    }
-    if (m_movingByHand)
+        // The window system carries the window from where it stands when the
+        // move starts: put it under the pointer first, so that the way to
+        // the start-drag distance is not lost.
         move(global - m_dragOffset);
+        m_systemMoving = startSystemMove(this, global);
+        m_movingByHand = !m_systemMoving;
+    } else if (m_movingByHand) {
+        move(global - m_dragOffset);
+    }
     event->accept();
 }
 
@@ -191,6 +196,11 @@ void ClockWindow::mouseReleaseEvent(QMouseEvent *event)
         setPivotFromPoint(event->position());
         acceptPivotPick();
     } else {
+        // A release that reaches the clock came before the window system
+        // took the move over.
+        if (m_systemMoving)
+            cancelSystemMove(this);
+        m_systemMoving = false;
         m_movingByHand = false;
         m_dragPending = false;
     }
@@ -213,8 +223,10 @@ void ClockWindow::mouseDoubleClickEvent(QMouseEvent *event)
 
 void ClockWindow::wheelEvent(QWheelEvent *event)
 {
+    // The wheel resizes only with Ctrl or while the settings are open; a wheel
+    // grab alone does not, so a plain turn just after resizing is left alone.
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
-    if (!(ctrl || m_wheelGrab || m_settingsDialog) || m_carrying || m_pickingPivot) {
+    if (!(ctrl || m_settingsDialog) || m_carrying || m_pickingPivot) {
         QWidget::wheelEvent(event);
         return;
     }

@@ -3,7 +3,7 @@
 #include "window/clockwindow.h"
 
 #include "window/displaylayout.h"
-#include "window/taskbarhint.h"
+#include "window/systemmove.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -112,9 +112,6 @@ void ClockWindow::moveEvent(QMoveEvent *event)
 void ClockWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // After the window is mapped: the window manager ignores state requests
-    // for windows it does not manage yet.
-    QTimer::singleShot(0, this, [this] { keepOffTaskbar(this); });
     followRefreshRate();
 }
 
@@ -157,11 +154,16 @@ void ClockWindow::onDisplayChanged()
 
 bool ClockWindow::userIsHandling() const
 {
-    return m_dragPending || m_movingByHand || m_carrying || m_wheelGrab || m_pickingPivot;
+    return m_dragPending || m_movingByHand || m_systemMoving || m_carrying || m_wheelGrab
+        || m_pickingPivot;
 }
 
 void ClockWindow::settleDisplays()
 {
+    // The window system's move ends with the button; its release goes to
+    // the window system, not to the clock.
+    if (m_systemMoving && !leftButtonDown())
+        m_systemMoving = false;
     if (userIsHandling()) {
         m_displayTimer->start();
         return;

@@ -38,6 +38,7 @@ const char *const kHelpText =
     "clock up onto the pointer. It centers on the cursor and follows it until any mouse "
     "button is clicked. Esc puts it back where it started.";
 
+// Web addresses stand on lines of their own, which never wrap.
 const char *const kDescription =
     "A transparent, borderless analog clock for the desktop.\n"
     "\n"
@@ -45,12 +46,14 @@ const char *const kDescription =
     "black as the wire color, and both can be set from Settings; in Original mode the artwork "
     "is drawn as it was authored, which is what a full-color picture wants.\n"
     "\n"
-    "Toolbar icons: Font Awesome Free 6.7.2 by Fonticons, Inc. (https://fontawesome.com), "
-    "used under CC BY 4.0 (https://creativecommons.org/licenses/by/4.0/) and recolored to "
-    "match the dialogs they appear in.\n"
+    "Toolbar icons: Font Awesome Free 6.7.2 by Fonticons, Inc., used under CC BY 4.0 and "
+    "recolored to match the dialogs they appear in.\n"
+    "https://fontawesome.com\n"
+    "https://creativecommons.org/licenses/by/4.0/\n"
     "\n"
-    "Caption font: Changa One by Eduardo Tunni, used under the SIL Open Font License 1.1 "
-    "(https://openfontlicense.org), with Reserved Font Name \"Changa\".";
+    "Caption font: Changa One by Eduardo Tunni, used under the SIL Open Font License 1.1, with "
+    "Reserved Font Name \"Changa\".\n"
+    "https://openfontlicense.org";
 
 const char *const kCredit = "Written by the horalo developers, December 2026";
 const char *const kSupportCaption = "Buy us a coffee";
@@ -61,19 +64,38 @@ qreal ratioOf(const QWidget *widget)
     return ratio > 0 ? ratio : 1;
 }
 
+// Plain text as rich text, one block per line: a line that holds only a web
+// address is kept from wrapping (a block is the smallest thing that can be),
+// and an empty line stays as a gap.
+QString linesAsBlocks(const QString &text)
+{
+    QString html;
+    const QStringList lines = text.split(u'\n');
+    for (const QString &line : lines) {
+        const bool address = line.startsWith(QLatin1String("https://")) && !line.contains(u' ');
+        html +=
+            address ? QStringLiteral("<div style=\"white-space:pre\">") : QStringLiteral("<div>");
+        html += line.isEmpty() ? QStringLiteral("&nbsp;") : line.toHtmlEscaped();
+        html += QStringLiteral("</div>");
+    }
+    return html;
+}
+
 QString aboutText(bool dark)
 {
-    QString description = QString::fromUtf8(kDescription).toHtmlEscaped();
-    description.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    // The link's own underline would run under the picture and the gap as
+    // well; only the caption is underlined.
     const QString support =
-        QStringLiteral("<a href=\"%1\"><img src=\"mug-hot\" width=\"%2\" height=\"%2\">"
-                       "&nbsp;&nbsp;<font face=\"Changa One\" color=\"%3\">%4</font></a>")
+        QStringLiteral("<div><a href=\"%1\" style=\"text-decoration:none\">"
+                       "<img src=\"mug-hot\" width=\"%2\" height=\"%2\">&nbsp;&nbsp;"
+                       "<font face=\"Changa One\" color=\"%3\"><u>%4</u></font></a></div>")
             .arg(QLatin1String(supportUrl))
             .arg(kMugSize)
             .arg(dark ? QStringLiteral("#ffffff") : QStringLiteral("#000000"),
                  QString::fromUtf8(kSupportCaption));
-    return description + QStringLiteral("<br><br>") + QString::fromUtf8(kCredit)
-        + QStringLiteral("<br><br>") + support;
+    return linesAsBlocks(QString::fromUtf8(kDescription) + QStringLiteral("\n\n")
+                         + QString::fromUtf8(kCredit) + QStringLiteral("\n"))
+        + support;
 }
 
 // Makes the label that holds the support link open it in the browser, in link

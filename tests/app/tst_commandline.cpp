@@ -38,7 +38,7 @@ private slots:
     void conflictsEndTheProgram();
     void helpShowsTheConfigDirectory();
     void hideAllWithNothingRunningExitsQuietly();
-    void terminationSignalSavesAndEnds();
+    void terminationSignalEndsCleanly();
 };
 
 void TestCommandLine::parsesOptions_data()
@@ -182,8 +182,10 @@ void TestCommandLine::hideAllWithNothingRunningExitsQuietly()
     QVERIFY(!QFileInfo::exists(sandbox.configDir()));
 }
 
-void TestCommandLine::terminationSignalSavesAndEnds()
+void TestCommandLine::terminationSignalEndsCleanly()
 {
+    // Whether SIGTERM saves what changed is shown in tst_instances; here the
+    // program, started on two clocks, ends with exit code 0.
     ConfigSandbox sandbox;
     const QString clockFile = sandbox.root() + "/mine.cfg";
     QVERIFY(writeFile(clockFile, R"({"size": 120, "hour_color": "#123456"})"));
@@ -192,9 +194,10 @@ void TestCommandLine::terminationSignalSavesAndEnds()
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(horaloBinary(), {"-d", "-c", clockFile, "-c", "second"});
     QVERIFY(process.waitForStarted());
-    // The second clock's file appears only when it is saved, so wait until
-    // the program is up by asking for a save through the signal.
-    QTest::qWait(1500);
+    // Up once the second clock's file appears: its first save follows its
+    // placement.
+    const QString second = sandbox.configDir() + "/second.cfg";
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(second), 20000);
     QVERIFY(process.state() == QProcess::Running);
 
     QElapsedTimer timer;
@@ -205,11 +208,11 @@ void TestCommandLine::terminationSignalSavesAndEnds()
     QCOMPARE(process.exitCode(), 0);
     qInfo("ended %lld ms after SIGTERM", timer.elapsed());
 
+    // The given file keeps its settings and is written as the full record,
+    // keys in order.
     const ClockSettings mine = loadClockSettings(clockFile);
     QCOMPARE(mine.size, 120);
     QCOMPARE(mine.hour_color, QString("#123456"));
-    QVERIFY(QFileInfo::exists(sandbox.configDir() + "/second.cfg"));
-    // What was written is the full record, keys in order.
     QVERIFY(readFile(clockFile).startsWith("{\n    \"always_on_top\": true,\n"));
 }
 

@@ -74,7 +74,7 @@ private slots:
     void killedCopyDoesNotBlock();
     void otherDirectoryIsIndependent();
     void eightStartsAtOnce();
-    void terminationSavesEveryClock();
+    void terminationSavesWhatChanged();
 };
 
 void TestInstances::secondStartHandsOver()
@@ -163,26 +163,40 @@ void TestInstances::eightStartsAtOnce()
     terminate(*primary);
 }
 
-void TestInstances::terminationSavesEveryClock()
+void TestInstances::terminationSavesWhatChanged()
 {
     ConfigSandbox sandbox;
     ClockIndex index;
-    index.clocks = {{"default.cfg", "", false}, {"a.cfg", "A", true}, {"b.cfg", "B", true}};
+    index.clocks = {{"default.cfg", "", false}, {"a.cfg", "A", true}};
     QVERIFY(saveClockIndex(index));
     auto primary = startHoralo({"-d"});
     QVERIFY(waitUntilUp(*primary));
-    QTest::qWait(500);
 
+    // A second start opens a fresh clock. Its file is first written by the
+    // save that follows its placement half a second later, so a file there
+    // right after the signal was written by the termination.
+    const QString fresh = configDir() + "/fresh.cfg";
+    auto second = startHoralo({"-d", "-c", "fresh"});
+    QVERIFY(finishes(*second, 0));
     QElapsedTimer timer;
+    timer.start();
+    while (!indexLists("fresh.cfg") && timer.elapsed() < 20000)
+        QTest::qWait(5);
+    QVERIFY(indexLists("fresh.cfg")); // the primary took the request
+    QVERIFY(!QFileInfo::exists(fresh));
     timer.start();
     ::kill(pid_t(primary->processId()), SIGTERM);
     QVERIFY(finishes(*primary, 0));
     qInfo("ended %lld ms after SIGTERM", timer.elapsed());
 
+    const ClockSettings saved = loadClockSettings(fresh);
+    QVERIFY2(QFileInfo::exists(fresh), "the fresh clock was not saved on SIGTERM");
+    QVERIFY(saved.x && saved.y); // with the place it was given
     QVERIFY(QFileInfo::exists(configDir() + "/a.cfg"));
-    QVERIFY(QFileInfo::exists(configDir() + "/b.cfg"));
     QVERIFY(!QFileInfo::exists(configDir() + "/default.cfg")); // never opened
-    QCOMPARE(loadClockIndex(), index); // shown flags unchanged
+    // Shown flags as they were; the fresh clock listed but not shown.
+    index.clocks.append({"fresh.cfg", "fresh", false});
+    QCOMPARE(loadClockIndex(), index);
 }
 
 QTEST_GUILESS_MAIN(TestInstances)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Dragging a clock with the real pointer moves it and its file remembers the
-# new place; Ctrl+wheel over it resizes it.
+# Dragging a clock with the real pointer moves it exactly as far as the
+# pointer went, and its file remembers the new place; Ctrl+wheel over it
+# resizes it, a plain wheel turn does not.
 # Usage: drag.sh HORALO_BINARY
 set -euo pipefail
 here=$(dirname "$0")
@@ -8,11 +9,7 @@ source "$here/lib.sh"
 horalo=$1
 
 start_clock "$horalo" '{"size": 200, "x": 100, "y": 100}'
-sleep 0.5
 
-position() {
-    window_position | tr , ' '
-}
 size() {
     xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p'
 }
@@ -20,50 +17,47 @@ size() {
 file_value() {
     sed -n "s/^    \"$1\": \(-\?[0-9]*\),\?$/\1/p" "$config"
 }
-file_position() {
-    echo "$(file_value x) $(file_value y)"
-}
-file_size() {
-    file_value size
+at() { [ "$(window_position)" = "$1" ]; }
+# near X Y: the clock's top-left corner within 2 pixels of X,Y.
+near() {
+    local x y
+    read -r x y <<<"$(window_position | tr , ' ')"
+    [ $((x - $1)) -ge -2 ] && [ $((x - $1)) -le 2 ] && [ $((y - $2)) -ge -2 ] && [ $((y - $2)) -le 2 ]
 }
 
-[ "$(position)" = "100 100" ] || fail "clock did not start at 100,100: $(position)"
+wait_for "the clock at 100,100" at 100,100
 
-# Press on the dial, move in steps, release. The drag starts once the pointer
-# has gone the start-drag distance, so the first steps are small.
+# Press on the dial and go 150,100 in fifteen steps. The first step passes
+# the start-drag distance; from there on the clock stays under the pointer.
 xdotool mousemove 200 200 mousedown 1
-xdotool mousemove 205 205
-sleep 0.05
-xdotool mousemove 207 206
-sleep 0.05
-for step in 1 2 3 4 5 6 7 8 9 10; do
-    xdotool mousemove $((200 + step * 30)) $((200 + step * 20))
-    sleep 0.05
+for step in $(seq 15); do
+    px=$((200 + step * 10)) py=$((200 + step * 100 / 15))
+    xdotool mousemove "$px" "$py"
+    wait_for "the clock under the pointer at $px,$py" near $((px - 100)) $((py - 100))
 done
 xdotool mouseup 1
-sleep 0.5
-read -r x y <<<"$(position)"
-[ "$x" -ge 380 ] && [ "$x" -le 420 ] && [ "$y" -ge 280 ] && [ "$y" -le 320 ] \
-    || fail "clock did not follow the drag: at $x,$y"
+near 250 200 || fail "a 150,100 drag moved the clock to $(window_position), not 250,200"
+read -r x y <<<"$(window_position | tr , ' ')"
 
 # The delayed save writes the new place.
-moved_to() { [ "$(file_position)" = "$x $y" ]; }
+moved_to() { [ "$(file_value x) $(file_value y)" = "$x $y" ]; }
 wait_for "the new position in the file" moved_to
 
 # Ctrl+wheel up over the dial: one notch makes it a tenth larger.
-cx=$((x + 100)); cy=$((y + 100))
+cx=$((x + 100)) cy=$((y + 100))
 xdotool mousemove "$cx" "$cy" keydown ctrl click 4 keyup ctrl
-grown() { [ "$(size)" = 220 ]; }
-wait_for "the clock to grow to 220" grown
-saved_size() { [ "$(file_size)" = 220 ]; }
+size_is() { [ "$(size)" = "$1" ]; }
+wait_for "the clock to grow to 220" size_is 220
+saved_size() { [ "$(file_value size)" = 220 ]; }
 wait_for "the new size in the file" saved_size
-[ "$(position)" = "$x $y" ] || fail "resizing moved the clock"
+at "$x,$y" || fail "resizing moved the clock"
 
-# Without Ctrl the wheel leaves it alone.
-sleep 1
-xdotool mousemove "$cx" "$cy" click 5
-sleep 0.5
-[ "$(size)" = 220 ] || fail "a plain wheel turn resized the clock"
+# Right away, within the 600 ms grab of the wheel: a plain turn up is left
+# alone, Ctrl+wheel down makes it a tenth smaller again. Had the plain turn
+# counted, the clock would end at 218 instead of 198.
+xdotool click 4 keydown ctrl click 5 keyup ctrl
+wait_for "the clock to shrink" eval '[ "$(size)" != 220 ]'
+size_is 198 || fail "a plain wheel turn resized the clock: $(size) wide"
 
 stop_clock
 echo "PASS: drag and wheel"

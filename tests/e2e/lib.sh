@@ -16,13 +16,57 @@ wait_for() {
     fail "timed out waiting for $what"
 }
 
+# The X window ids of every mapped horalo clock, one a line: the program's
+# utility windows (its menus and tips are override-redirect popups).
+clock_windows() {
+    local w
+    for w in $(xdotool search --onlyvisible --classname horalo-window 2>/dev/null); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_UTILITY \
+            && echo "$w"
+    done
+    return 0
+}
+
 # The X window id of the first mapped horalo clock.
 clock_window() {
-    xdotool search --onlyvisible --classname horalo-window 2>/dev/null | head -n1
+    clock_windows | head -n1
 }
 
 has_clock_window() {
     test -n "$(clock_window)"
+}
+
+# popup_shown: one of the program's popups (a menu) is mapped.
+popup_shown() {
+    local w
+    for w in $(xdotool search --onlyvisible --classname horalo-window 2>/dev/null); do
+        xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && return 0
+    done
+    return 1
+}
+
+# toggle_always_on_top: "Always on top" from the menu of the clock $wid,
+# which gives the clock a new native window; $wid follows it.
+toggle_always_on_top() {
+    local old=$wid
+    xdotool mousemove $(window_centre) click 3
+    wait_for "the clock's menu" popup_shown
+    xdotool key Down Return
+    renewed() { local now; now=$(clock_window); [ -n "$now" ] && [ "$now" != "$old" ]; }
+    wait_for "the clock's new window" renewed
+    wid=$(clock_window)
+}
+
+# clock_at X Y: the id of the mapped clock whose top-left corner is at X,Y.
+clock_at() {
+    local w
+    for w in $(clock_windows); do
+        if xdotool getwindowgeometry "$w" | grep -q "Position: $1,$2 "; then
+            echo "$w"
+            return 0
+        fi
+    done
+    return 1
 }
 
 # screen_pixel_is_not X Y R,G,B
@@ -36,16 +80,29 @@ screen_pixel() {
         | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
 }
 
-# start_clock HORALO_BINARY SETTINGS_JSON: a fresh configuration directory
-# (APPDATA), one clock file ($config) holding SETTINGS_JSON, the program
-# started on it ($pid) and its mapped window ($wid). Cleans up on exit.
+# sandbox: fresh, private directories for everything the program may write:
+# APPDATA (its configuration directory is $APPDATA/horalo), HOME and
+# XDG_CONFIG_HOME (the autostart entry). Removed on exit, with the programs
+# whose ids are in $pids stopped.
+sandbox() {
+    sandbox_dir=$(mktemp -d)
+    export APPDATA="$sandbox_dir/appdata" HOME="$sandbox_dir/home"
+    export XDG_CONFIG_HOME="$HOME/.config"
+    mkdir -p "$APPDATA/horalo" "$XDG_CONFIG_HOME"
+    pids=()
+    trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$sandbox_dir"' EXIT
+}
+
+# start_clock HORALO_BINARY SETTINGS_JSON: a sandbox, one clock file ($config)
+# holding SETTINGS_JSON, the program started on it ($pid) and its mapped
+# window ($wid).
 start_clock() {
-    export APPDATA=$(mktemp -d)
-    trap 'kill "$pid" 2>/dev/null || true; rm -rf "$APPDATA"' EXIT
+    sandbox
     config="$APPDATA/e2e.cfg"
     echo "$2" >"$config"
     "$1" -d -c "$config" &
     pid=$!
+    pids+=("$pid")
     wait_for "the clock window" has_clock_window
     wid=$(clock_window)
 }
@@ -53,6 +110,14 @@ start_clock() {
 # The window's top-left corner as "x,y".
 window_position() {
     xdotool getwindowgeometry "$wid" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1,\2/p'
+}
+
+# The middle of the window, on the dial, as "x y".
+window_centre() {
+    xdotool getwindowgeometry "$wid" | tr 'x,' '  ' | awk '
+        /Position:/ { x = $2; y = $3 }
+        /Geometry:/ { w = $2; h = $3 }
+        END { print x + int(w / 2), y + int(h / 2) }'
 }
 
 # stop_clock: SIGTERM, and the program must end with exit code 0.

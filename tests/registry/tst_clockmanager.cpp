@@ -4,8 +4,10 @@
 #include "testing.h"
 #include "window/clockwindow.h"
 
+#include <QCloseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -57,7 +59,8 @@ private slots:
     void twoSpellingsOneWindow();
     void hideAllWithAHoldKeepsRunning();
     void quitKeepsShownFlags();
-    void closingForGoodEndsTheProgram();
+    void closing_data();
+    void closing();
     void releaseNeverGoesNegative();
     void openConfigsAddsButDoesNotMarkShown();
     void adoptConfigOutsideTheDirectory();
@@ -149,15 +152,44 @@ void TestClockManager::quitKeepsShownFlags()
     QVERIFY(QFileInfo::exists(configDir() + "/b.cfg"));
 }
 
-void TestClockManager::closingForGoodEndsTheProgram()
+void TestClockManager::closing_data()
 {
+    QTest::addColumn<bool>("fromWindowSystem");
+    QTest::addColumn<bool>("putAway");
+    // Alt+F4 under a window manager, or a taskbar's close, reaches the clock
+    // as the window system's close request.
+    QTest::newRow("the window system's close request") << true << true;
+    QTest::newRow("the program's own close()") << false << false;
+}
+
+void TestClockManager::closing()
+{
+    QFETCH(bool, fromWindowSystem);
+    QFETCH(bool, putAway);
     ManagerFixture f({{"default.cfg", "", true}, {"a.cfg", "A", true}});
     f.manager->showClocks();
-    f.manager->window(configDir() + "/a.cfg")->close(); // closed, not put away
-    QVERIFY(f.quits >= 1);
-    QCOMPARE(f.manager->windows().size(), 0);
-    QVERIFY(f.shown("default.cfg"));
-    QVERIFY(f.shown("a.cfg"));
+    ClockWindow *a = f.manager->window(configDir() + "/a.cfg");
+    QVERIFY(QTest::qWaitForWindowExposed(a));
+    if (fromWindowSystem) {
+        QCloseEvent request;
+        QSpontaneKeyEvent::setSpontaneous(&request);
+        QCoreApplication::sendEvent(a->windowHandle(), &request);
+    } else {
+        a->close();
+    }
+    QVERIFY(!f.manager->isOpen(configDir() + "/a.cfg"));
+    QCOMPARE(f.shown("a.cfg"), !putAway);
+    if (putAway) {
+        // Only that clock goes; the program and the other clock stay.
+        QCOMPARE(f.quits, 0);
+        QVERIFY(f.manager->isOpen(defaultConfigPath()));
+        QVERIFY(f.shown("default.cfg"));
+    } else {
+        // A clock closed for good ends the program, keeping the shown flags.
+        QVERIFY(f.quits >= 1);
+        QCOMPARE(f.manager->windows().size(), 0);
+        QVERIFY(f.shown("default.cfg"));
+    }
 }
 
 void TestClockManager::releaseNeverGoesNegative()

@@ -80,6 +80,7 @@ private slots:
     void init() { failOnUnexpectedWarnings(); }
     void cleanup();
 
+    void dragByHand();
     void wheelResize_data();
     void wheelResize();
     void wheelNeedsCtrl();
@@ -108,6 +109,38 @@ void TestClockInput::cleanup()
         if (qobject_cast<QMessageBox *>(widget))
             widget->close();
     }
+}
+
+void TestClockInput::dragByHand()
+{
+    // Where the window system offers no move of its own (as offscreen), the
+    // clock moves itself and stays under the pointer from the first step.
+    ClockFixture f;
+    QVERIFY(f.exposed);
+    const QPoint start = f.clock->pos();
+    const QPoint press = start + QPoint(100, 100);
+    const auto pointerTo = [&f](const QPoint &global) {
+        QTest::mouseMove(f.clock, f.clock->mapFromGlobal(global));
+    };
+    QTest::mousePress(f.clock, Qt::LeftButton, {}, QPoint(100, 100));
+    pointerTo(press + QPoint(3, 2)); // within the start-drag distance
+    QCOMPARE(f.clock->pos(), start);
+    QTest::mouseRelease(f.clock, Qt::LeftButton, {}, f.clock->mapFromGlobal(press + QPoint(3, 2)));
+    QCOMPARE(f.clock->pos(), start); // a press that starts no drag leaves it
+
+    QTest::mousePress(f.clock, Qt::LeftButton, {}, QPoint(100, 100));
+    for (int step = 1; step <= 15; ++step) {
+        const QPoint way(step * 10, step * 100 / 15);
+        pointerTo(press + way);
+        QCOMPARE(f.clock->pos(), start + way);
+    }
+    QTest::mouseRelease(f.clock, Qt::LeftButton, {}, QPoint(100, 100));
+    QCOMPARE(f.clock->pos(), start + QPoint(150, 100));
+    // Moves after the release leave it where it is.
+    pointerTo(press + QPoint(300, 300));
+    QCOMPARE(f.clock->pos(), start + QPoint(150, 100));
+    QTRY_COMPARE(loadClockSettings(f.path).x.value_or(0), start.x() + 150);
+    QCOMPARE(loadClockSettings(f.path).y.value_or(0), start.y() + 100);
 }
 
 void TestClockInput::wheelResize_data()
@@ -145,6 +178,11 @@ void TestClockInput::wheelNeedsCtrl()
     sendWheel(f.clock, 120, Qt::ControlModifier);
     QCOMPARE(f.clock->settings().size, 220);
     QCOMPARE(f.clock->pos(), QPoint(100, 100)); // resizing does not move it
+    // The grab that Ctrl+wheel began does not make a plain turn count.
+    QVERIFY(f.clock->isWheelGrabbing());
+    sendWheel(f.clock, 120, Qt::NoModifier);
+    sendWheel(f.clock, -120, Qt::ShiftModifier);
+    QCOMPARE(f.clock->settings().size, 220);
 }
 
 void TestClockInput::slowWheelResizesEveryThirdNotch()

@@ -36,6 +36,7 @@ private slots:
     void settingsChangeClasses();
     void sizeChangesRebuildOnceAfterABurst();
     void resetKeepsPlaceAndRegenPeriod();
+    void resetRebuildsTheLayersAtTheNewSize();
     void hitAreaLetsTheMarginThrough();
     void spinningUsesTheFrameCache();
     void regenerationRerollsTheKaleidoscope();
@@ -367,6 +368,23 @@ void TestClockWindow::resetKeepsPlaceAndRegenPeriod()
     QCOMPARE(s.size, ::defaultClockSize(screenHeight));
     // Saved at once.
     QCOMPARE(loadClockSettings(path).hour_color, QString("#363d45"));
+}
+
+void TestClockWindow::resetRebuildsTheLayersAtTheNewSize()
+{
+    // Reset saves at once, within the 60 ms that a size change waits for
+    // its layers: the rebuild must still happen.
+    ConfigSandbox sandbox;
+    const QString path = sandbox.configDir() + "/c.cfg";
+    QVERIFY(writeFile(path, R"({"size": 300})"));
+    ClockWindow clock(path);
+    clock.resetToDefaults();
+    ClockWindow reference(sandbox.configDir() + "/fresh.cfg"); // started at the default size
+    QCOMPARE(clock.settings().size, reference.settings().size);
+    QVERIFY(clock.settings().size != 300);
+    QTRY_COMPARE(clock.faceLayer(), reference.faceLayer());
+    QCOMPARE(clock.hitLayer(), reference.hitLayer());
+    QCOMPARE(clock.mask(), reference.mask());
 }
 
 void TestClockWindow::hitAreaLetsTheMarginThrough()

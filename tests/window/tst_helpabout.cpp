@@ -11,10 +11,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 
 const char *const kMissingFontWarning = "WARNING: could not load Changa One";
+const char *const kSupportCaptionText = "Buy us a coffee";
 
 // The label of `box` that shows the support link.
 QLabel *supportLabel(QMessageBox *box)
@@ -59,6 +63,7 @@ private slots:
     void helpBox();
     void twoHelpBoxesFreeThemselves();
     void aboutBox();
+    void aboutBoxIsTidy();
     void aboutBoxColors_data();
     void aboutBoxColors();
     void missingFontStillShowsTheBox();
@@ -135,8 +140,9 @@ void TestHelpAbout::aboutBox()
 
     const QString text = box->informativeText();
     QVERIFY(text.startsWith(
-        QStringLiteral("A transparent, borderless analog clock for the desktop.<br><br>The clock "
-                       "face can be any SVG. In Recolor mode white")));
+        QStringLiteral("<div>A transparent, borderless analog clock for the desktop.</div>"
+                       "<div>&nbsp;</div><div>The clock face can be any SVG. In Recolor mode "
+                       "white")));
     for (const char *part : {"Font Awesome Free 6.7.2", "Fonticons, Inc.", "CC BY 4.0",
                              "Changa One by Eduardo Tunni", "SIL Open Font License 1.1",
                              "Reserved Font Name &quot;Changa&quot;", "the horalo developers",
@@ -154,6 +160,54 @@ void TestHelpAbout::aboutBox()
 
     // Without a parent too.
     QVERIFY(closesAndFreesItself(showAboutBox(nullptr), QMessageBox::Ok));
+}
+
+void TestHelpAbout::aboutBoxIsTidy()
+{
+    QPointer<QMessageBox> box = showAboutBox(nullptr);
+    QCoreApplication::processEvents();
+    QLabel *label = supportLabel(box);
+    QVERIFY(label);
+    QTextDocument document;
+    document.setHtml(label->text());
+
+    // The link underlines its caption, not the gap before it.
+    bool sawCaption = false;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isAnchor())
+                continue;
+            const QString text = fragment.text();
+            if (text.contains(QLatin1String(kSupportCaptionText)))
+                sawCaption = fragment.charFormat().fontUnderline();
+            else
+                QVERIFY2(!fragment.charFormat().fontUnderline(), qPrintable(text));
+        }
+    }
+    QVERIFY(sawCaption);
+
+    // However narrow the box, no web address breaks across lines.
+    const QStringList addresses {"https://fontawesome.com",
+                                 "https://creativecommons.org/licenses/by/4.0/",
+                                 "https://openfontlicense.org"};
+    document.setDefaultFont(label->font());
+    document.setTextWidth(120);
+    int found = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (const QString &address : addresses) {
+            const int at = block.text().indexOf(address);
+            if (at < 0)
+                continue;
+            ++found;
+            const QTextLayout *layout = block.layout();
+            QVERIFY2(layout->lineForTextPosition(at).lineNumber()
+                         == layout->lineForTextPosition(at + address.size() - 1).lineNumber(),
+                     qPrintable(address));
+        }
+    }
+    QCOMPARE(found, addresses.size());
+    delete box;
 }
 
 void TestHelpAbout::aboutBoxColors_data()
