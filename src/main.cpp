@@ -1,9 +1,12 @@
 #include "app/commandline.h"
 #include "app/identity.h"
+#include "app/jumplist.h"
+#include "app/platformchoice.h"
 #include "app/requesthandler.h"
 #include "app/singleinstance.h"
 #include "app/startatlogin.h"
 #include "app/termination.h"
+#include "app/trayicon.h"
 #include "dialogs/manageclocks.h"
 #include "registry/clockmanager.h"
 
@@ -16,7 +19,8 @@
 int main(int argc, char *argv[])
 {
     setResourceName();
-    QApplication app(argc, argv);
+    ApplicationArguments arguments(argc, argv);
+    QApplication app(arguments.argc(), arguments.argv());
     setApplicationIdentity();
 
     auto parser = std::make_unique<QCommandLineParser>();
@@ -37,6 +41,10 @@ int main(int argc, char *argv[])
     // With no running copy to reach there is nothing to put away.
     if (options.hideAll)
         return 0;
+    if (arguments.throughXWayland()) {
+        std::fputs(kXWaylandNote, stderr);
+        std::fflush(stderr);
+    }
 
     const auto openManage = [] { showManageClocks(); };
     QObject::connect(instance.get(), &SingleInstance::received, &app,
@@ -53,6 +61,8 @@ int main(int argc, char *argv[])
         openManage();
 
     refreshStartAtLogin();
+    installJumpList();
+    createTrayIcon();
 
     TerminationWatcher::installSignalHandlers();
     auto watcher = std::make_unique<TerminationWatcher>();
