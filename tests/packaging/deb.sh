@@ -23,6 +23,7 @@ for field in Package Version Architecture Maintainer Depends Section Description
 done
 grep -q '^ Package: horalo$' <<<"$info" || fail "wrong package name"
 grep -q 'libqt6widgets6' <<<"$info" || fail "Depends does not name the Qt libraries"
+grep -q 'qt6-qpa-plugins' <<<"$info" || fail "Depends does not name the platform plugins"
 version=$(dpkg-deb --field "$deb" Version)
 
 # The package holds what cmake --install lays out, under /usr.
