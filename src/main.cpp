@@ -1,10 +1,13 @@
 #include "app/commandline.h"
 #include "app/identity.h"
+#include "app/jumplist.h"
+#include "app/platformchoice.h"
 #include "app/requesthandler.h"
 #include "app/singleinstance.h"
 #include "app/startatlogin.h"
 #include "app/termination.h"
 #include "config/paths.h"
+#include "app/trayicon.h"
 #include "dialogs/manageclocks.h"
 #include "registry/clockmanager.h"
 
@@ -24,7 +27,8 @@ int main(int argc, char *argv[])
     TerminationWatcher::installSignalHandlers();
 
     setResourceName();
-    QApplication app(argc, argv);
+    ApplicationArguments arguments(argc, argv);
+    QApplication app(arguments.argc(), arguments.argv());
     setApplicationIdentity();
 
     auto parser = std::make_unique<QCommandLineParser>();
@@ -62,6 +66,10 @@ int main(int argc, char *argv[])
     // With no running copy to reach there is nothing to put away.
     if (options.hideAll)
         return 0;
+    if (arguments.throughXWayland()) {
+        std::fputs(kXWaylandNote, stderr);
+        std::fflush(stderr);
+    }
 
     const auto openManage = [] { showManageClocks(); };
     QObject::connect(instance.get(), &SingleInstance::received, &app,
@@ -78,6 +86,8 @@ int main(int argc, char *argv[])
         openManage();
 
     refreshStartAtLogin();
+    installJumpList();
+    createTrayIcon();
 
     auto watcher = std::make_unique<TerminationWatcher>();
     QObject::connect(watcher.get(), &TerminationWatcher::terminationRequested, manager,

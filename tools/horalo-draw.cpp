@@ -2,6 +2,7 @@
 // developers looking at faces and presets without opening a clock window.
 //
 //   horalo-draw picture --preset Gradient --size 160 -o gradient.png
+//   horalo-draw icon --size 48 -o horalo.png      (and -o horalo.svg)
 //   horalo-draw svg builtin:kaleidoscope:42 --face-color '#3aa0d8' --dominant
 
 #include "drawing/clockpicture.h"
@@ -11,11 +12,15 @@
 #include "settings/clocksettings.h"
 #include "settings/clocksettingsfile.h"
 
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSvgGenerator>
 
 #include <cstdio>
 #include <optional>
@@ -25,6 +30,8 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 constexpr int kDefaultSize = 256;
+// An SVG picture's face artwork is an image this many pixels across.
+constexpr int kSvgFacePixels = 1024;
 
 int fail(int code, const QString &message)
 {
@@ -62,14 +69,16 @@ struct Options
         QStringLiteral("picture: use the face reference REF (\"\" for the default face, "
                        "builtin:NAME, or an SVG file)."),
         QStringLiteral("REF")};
-    QCommandLineOption size {{QStringLiteral("s"), QStringLiteral("size")},
-                             QStringLiteral("picture: width and height in pixels (default 256)."),
-                             QStringLiteral("N"),
-                             QString::number(kDefaultSize)};
-    QCommandLineOption output {{QStringLiteral("o"), QStringLiteral("output")},
-                               QStringLiteral("Write to FILE (a PNG for picture; standard output "
-                                              "for svg when not given)."),
-                               QStringLiteral("FILE")};
+    QCommandLineOption size {
+        {QStringLiteral("s"), QStringLiteral("size")},
+        QStringLiteral("picture, icon: width and height in pixels (default 256)."),
+        QStringLiteral("N"),
+        QString::number(kDefaultSize)};
+    QCommandLineOption output {
+        {QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral("Write to FILE (a PNG or an SVG for picture and icon; "
+                       "standard output for svg when not given)."),
+        QStringLiteral("FILE")};
     QCommandLineOption faceColor {QStringLiteral("face-color"),
                                   QStringLiteral("The face colour, #rrggbb."),
                                   QStringLiteral("COLOR")};
@@ -93,9 +102,12 @@ void setUpParser(QCommandLineParser &parser, const Options &o)
         "Draws horalo clock pictures and prints built-in face artwork.\n"
         "\n"
         "Commands:\n"
-        "  picture   Draw a clock at 10:09:23 into a PNG. The look comes from --preset or\n"
-        "            --settings (else the defaults), then --face, the colours and\n"
-        "            --original/--recolor change it.\n"
+        "  picture   Draw a clock at 10:09:23 into a PNG, or an SVG when the output\n"
+        "            ends in .svg. The look comes from --preset or --settings (else\n"
+        "            the defaults), then --face, the colours and --original/--recolor\n"
+        "            change it.\n"
+        "  icon      Draw the program's icon as installed (its built-in look, whatever\n"
+        "            icon clock the configuration holds) into a PNG or an SVG.\n"
         "  svg REF   Print the SVG text of a built-in face: REF is builtin:NAME or NAME\n"
         "            (icon, silver, spiral, honeycomb, kaleidoscope:SEED), or \"\" for the\n"
         "            default face; --face-color, --wire-color and --dominant matter only\n"
@@ -103,7 +115,7 @@ void setUpParser(QCommandLineParser &parser, const Options &o)
         "  presets   List the presets with their descriptions."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("picture, svg or presets."));
+                                 QStringLiteral("picture, icon, svg or presets."));
     parser.addPositionalArgument(QStringLiteral("REF"), QStringLiteral("svg: the face."),
                                  QStringLiteral("[REF]"));
     parser.addOptions({o.preset, o.settings, o.face, o.size, o.output, o.faceColor, o.wireColor,
@@ -121,19 +133,71 @@ bool writeOutput(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Writes the picture as an SVG when path ends in .svg, else as a PNG. In an
+// SVG the marks and hands are paths and the face an embedded image.
+bool writePicture(const ClockSettings &settings, int size, const QString &path)
+{
+    if (!path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+        return clockPicture(settings, size).save(path, "PNG");
+
+    QBuffer buffer;
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(size, size));
+    svg.setViewBox(QRect(0, 0, size, size));
+    svg.setTitle(QStringLiteral("horalo"));
+    svg.setDescription(QStringLiteral("A clock at 10:09:23, drawn by horalo-draw"));
+    QPainter painter;
+    if (!painter.begin(&svg))
+        return false;
+    paintClockPicture(painter, settings, size, kSvgFacePixels);
+    if (!painter.end())
+        return false;
+    // The generator gives the size in millimetres; icons want it in pixels.
+    QString text = QString::fromUtf8(buffer.data());
+    static const QRegularExpression millimetres(
+        QStringLiteral("<svg width=\"[^\"]*\" height=\"[^\"]*\""));
+    text.replace(millimetres, QStringLiteral("<svg width=\"%1\" height=\"%1\"").arg(size));
+    return writeOutput(path, text.toUtf8());
+}
+
+// The size and output options of picture and icon; 0 after printing the error.
+int pictureSize(const QCommandLineParser &parser, const Options &o)
+{
+    if (parser.value(o.output).isEmpty()) {
+        fail(kUsageError, QStringLiteral("picture and icon need --output FILE.png or FILE.svg"));
+        return 0;
+    }
+    bool ok = false;
+    const int size = parser.value(o.size).toInt(&ok);
+    if (!ok || size < 1 || size > 8192) {
+        fail(kUsageError, QStringLiteral("--size must be a number from 1 to 8192"));
+        return 0;
+    }
+    return size;
+}
+
+int drawIcon(const QCommandLineParser &parser, const Options &o)
+{
+    const int size = pictureSize(parser, o);
+    if (size == 0)
+        return kUsageError;
+    const QString output = parser.value(o.output);
+    if (!writePicture(builtinIconSettings(), size, output))
+        return fail(kFailure, QStringLiteral("could not write %1").arg(output));
+    return 0;
+}
+
 int drawPicture(const QCommandLineParser &parser, const Options &o)
 {
     if (parser.isSet(o.preset) && parser.isSet(o.settings))
         return fail(kUsageError, QStringLiteral("--preset and --settings do not go together"));
     if (parser.isSet(o.original) && parser.isSet(o.recolor))
         return fail(kUsageError, QStringLiteral("--original and --recolor do not go together"));
+    const int size = pictureSize(parser, o);
+    if (size == 0)
+        return kUsageError;
     const QString output = parser.value(o.output);
-    if (output.isEmpty())
-        return fail(kUsageError, QStringLiteral("picture needs --output FILE.png"));
-    bool ok = false;
-    const int size = parser.value(o.size).toInt(&ok);
-    if (!ok || size < 1 || size > 8192)
-        return fail(kUsageError, QStringLiteral("--size must be a number from 1 to 8192"));
 
     ClockSettings settings;
     if (parser.isSet(o.preset)) {
@@ -164,8 +228,7 @@ int drawPicture(const QCommandLineParser &parser, const Options &o)
     if (parser.isSet(o.recolor))
         settings.face_recolor = true;
 
-    const QImage picture = clockPicture(settings, size);
-    if (!picture.save(output, "PNG"))
+    if (!writePicture(settings, size, output))
         return fail(kFailure, QStringLiteral("could not write %1").arg(output));
     return 0;
 }
@@ -218,6 +281,8 @@ int main(int argc, char *argv[])
         return fail(kUsageError, QStringLiteral("unexpected argument %1").arg(args.at(1)));
     if (command == QLatin1String("picture"))
         return drawPicture(parser, options);
+    if (command == QLatin1String("icon"))
+        return drawIcon(parser, options);
     if (command == QLatin1String("svg"))
         return printSvg(parser, options);
     if (command == QLatin1String("presets"))

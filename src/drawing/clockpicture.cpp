@@ -23,30 +23,44 @@ constexpr double kSeconds = 23;
 QImage clockPicture(const ClockSettings &settings, int n)
 {
     n = std::max(n, 1);
+    QImage picture(n, n, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    paintClockPicture(painter, settings, n, n);
+    return picture;
+}
+
+void paintClockPicture(QPainter &painter, const ClockSettings &settings, int n, int facePixels)
+{
+    n = std::max(n, 1);
+    facePixels = std::max(facePixels, 1);
     const std::unique_ptr<ClockFace> face = loadFace(faceInputs(settings));
-    QImage faceImage = renderFaceImage(*face, n, n);
+    QImage faceImage = renderFaceImage(*face, facePixels, facePixels);
     if (settings.face_recolor)
         faceImage = recolorByTone(faceImage, settings.wire_color, settings.face_color,
                                   settings.face_opacity, settings.wire_opacity);
 
-    QImage picture(n, n, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawImage(0, 0, faceImage);
+    if (facePixels == n) {
+        painter.drawImage(0, 0, faceImage);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(0, 0, n, n), faceImage);
+    }
 
     // The dial's radius is what its visible artwork reaches on every side of
     // the middle; artwork that does not surround the middle gives the whole picture.
     const double half = n / 2.0;
+    const double faceHalf = facePixels / 2.0;
     const QRect box = opaqueBounds(faceImage);
-    const double reach =
-        std::min({box.right() - half, half - box.left(), box.bottom() - half, half - box.top()});
+    const double reach = double(n) / facePixels
+        * std::min({box.right() - faceHalf, faceHalf - box.left(), box.bottom() - faceHalf,
+                    faceHalf - box.top()});
     const double radius = std::max(0.98 * (reach <= 0 ? half : reach), 1.0);
     const QPointF centre(half, half);
 
     drawMarks(painter, settings, centre, radius, n, n);
     drawHands(painter, settings, centre, radius, n, n, kHours, kMinutes, kSeconds);
-    return picture;
 }
 
 QPixmap clockPixmap(const ClockSettings &settings, int size, qreal ratio)

@@ -227,7 +227,11 @@ ClockSettings iconSettings()
     const QString path = entryPath(withCfgSuffix(QStringLiteral("icon")));
     if (QFileInfo(path).isFile())
         return loadClockSettings(path);
+    return builtinIconSettings();
+}
 
+ClockSettings builtinIconSettings()
+{
     const QList<FacePreset> &presets = facePresets();
     for (const FacePreset &preset : presets) {
         if (preset.name == QLatin1String("Gradient"))

@@ -31,5 +31,7 @@ ClockSettings applyPreset(const ClockSettings &current, const FacePreset &preset
                           const PresetDialogState &dialog);
 
 // The look the program icon is drawn with: the "icon" clock's settings when
-// that file exists, else the "Gradient" preset.
+// that file exists, else builtinIconSettings().
 ClockSettings iconSettings();
+// The icon's own look, the "Gradient" preset: what the installed icons show.
+ClockSettings builtinIconSettings();

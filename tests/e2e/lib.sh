@@ -125,3 +125,81 @@ stop_clock() {
     kill -TERM "$pid"
     wait "$pid" || fail "exit code $? after SIGTERM"
 }
+
+# use_private_home: a fresh HOME with its own XDG_CONFIG_HOME and APPDATA
+# (the configuration directory is $APPDATA/horalo), removed on exit along
+# with the processes in $cleanup_pids. No session bus: the tray icon goes to
+# the X11 tray rather than to a desktop's status notifier host.
+use_private_home() {
+    HOME=$(mktemp -d)
+    export HOME XDG_CONFIG_HOME=$HOME/.config APPDATA=$HOME/appdata
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$HOME/no-session-bus"
+    mkdir -p "$XDG_CONFIG_HOME" "$APPDATA/horalo"
+    cleanup_pids=()
+    trap 'for p in "${cleanup_pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$HOME"' EXIT
+}
+
+# start_tray_host: Debian's trayer, an XEmbed system tray, at the top right.
+start_tray_host() {
+    trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
+        --transparent false >"$HOME/trayer.log" 2>&1 &
+    cleanup_pids+=($!)
+    wait_for "the tray host" xdotool search --onlyvisible --class trayer
+}
+
+# The X windows horalo put into the tray (children of the tray host's
+# windows), as decimal ids like xdotool's.
+tray_icon_windows() {
+    local host id
+    for host in $(xdotool search --class trayer 2>/dev/null); do
+        for id in $(xwininfo -tree -id "$host" 2>/dev/null \
+            | grep '("horalo-window" "horalo-window")' | awk '{print $1}'); do
+            printf '%d\n' "$id"
+        done
+    done | sort -u
+}
+
+has_tray_icon() {
+    local icon
+    icon=$(tray_icon_windows | sed -n 1p)
+    [ -n "$icon" ] && xwininfo -id "$icon" | grep -q 'Map State: IsViewable'
+}
+
+# Mapped windows of horalo of one _NET_WM_WINDOW_TYPE (UTILITY for clocks).
+windows_of_type() {
+    local w
+    for w in $(xdotool search --onlyvisible --classname horalo-window 2>/dev/null); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q "_NET_WM_WINDOW_TYPE_$1" \
+            && echo "$w"
+    done
+}
+
+# Mapped override-redirect windows of horalo but its tray icon: its menus
+# and tips.
+popup_windows() {
+    local w icons
+    icons=" $(tray_icon_windows | tr '\n' ' ') "
+    for w in $(xdotool search --onlyvisible --classname horalo-window 2>/dev/null); do
+        [[ $icons == *" $w "* ]] && continue
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && echo "$w"
+    done
+}
+
+has_popup() {
+    [ -n "$(popup_windows)" ]
+}
+
+clock_count() {
+    windows_of_type UTILITY | wc -l
+}
+
+clock_count_is() {
+    [ "$(clock_count)" -eq "$1" ]
+}
+
+# The window's middle as "x y" on the screen.
+window_middle() {
+    xdotool getwindowgeometry "$1" \
+        | awk '/Position/ {split($2, p, ",")} /Geometry/ {split($2, s, "x")}
+               END {print p[1] + int(s[1] / 2), p[2] + int(s[2] / 2)}'
+}
