@@ -2,6 +2,7 @@
 
 #include "drawing/hands.h"
 #include "drawing/marks.h"
+#include "drawing/zonelabel.h"
 #include "faces/clockface.h"
 #include "faces/facelayers.h"
 #include "faces/facepresets.h"
@@ -11,16 +12,13 @@
 
 #include <algorithm>
 
-namespace {
-
-// Pictures always show ten past ten, when the hands frame the dial.
-constexpr double kHours = 10;
-constexpr double kMinutes = 9;
-constexpr double kSeconds = 23;
-
-} // namespace
-
 QImage clockPicture(const ClockSettings &settings, int n)
+{
+    // Ten past ten, when the hands frame the dial.
+    return clockPicture(settings, n, QTime(10, 9, 23));
+}
+
+QImage clockPicture(const ClockSettings &settings, int n, const QTime &time)
 {
     n = std::max(n, 1);
     const std::unique_ptr<ClockFace> face = loadFace(faceInputs(settings));
@@ -45,7 +43,9 @@ QImage clockPicture(const ClockSettings &settings, int n)
     const QPointF centre(half, half);
 
     drawMarks(painter, settings, centre, radius, n, n);
-    drawHands(painter, settings, centre, radius, n, n, kHours, kMinutes, kSeconds);
+    drawZoneLabel(painter, settings, zoneLabelText(settings), centre, radius);
+    drawHands(painter, settings, centre, radius, n, n, time.hour() % 12, time.minute(),
+              time.second());
     return picture;
 }
 
