@@ -1,3 +1,4 @@
+#include "app/clockzones.h"
 #include "app/commandline.h"
 #include "app/identity.h"
 #include "app/requesthandler.h"
@@ -24,7 +25,9 @@ int main(int argc, char *argv[])
     parser->process(app);
 
     const CommandLineOptions options = commandLineOptions(*parser);
-    const QByteArray conflict = conflictMessage(options);
+    QByteArray conflict = conflictMessage(options);
+    if (conflict.isEmpty())
+        conflict = timeZoneMessage(options);
     if (!conflict.isEmpty()) {
         std::fputs(conflict.constData(), stderr);
         std::fflush(stderr);
@@ -32,6 +35,14 @@ int main(int argc, char *argv[])
     }
 
     auto instance = std::make_unique<SingleInstance>(instanceKey());
+    if (!instance->isPrimary() && options.timeZone) {
+        // The request a running copy takes has no room for a zone yet.
+        std::fputs("horalo: --time-zone cannot be handed to the copy already running; give it "
+                   "when no copy runs\n",
+                   stderr);
+        std::fflush(stderr);
+        return 2;
+    }
     if (!instance->isPrimary() && instance->send(requestFor(options)))
         return 0;
     // With no running copy to reach there is nothing to put away.
@@ -45,6 +56,8 @@ int main(int argc, char *argv[])
                      });
 
     ClockManager *manager = ClockManager::instance();
+    if (options.timeZone)
+        setClockZones(*manager, options.configPaths, *options.timeZone);
     if (options.configPaths.isEmpty())
         manager->showClocks();
     else

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QCommandLineParser;
 
 // What the command line asks for.
@@ -12,6 +14,7 @@ struct CommandLineOptions
     bool daemon = false;
     bool manage = false;
     bool hideAll = false;
+    std::optional<QString> timeZone; // --time-zone; "" is local time
 };
 
 // Adds the description, the help option and horalo's four options to parser.
@@ -22,6 +25,10 @@ CommandLineOptions commandLineOptions(const QCommandLineParser &parser);
 
 // The line to print (with its newline) when the options conflict, or "".
 QByteArray conflictMessage(const CommandLineOptions &options);
+
+// The line to print (with its newline) when --time-zone cannot be followed:
+// no --config clock to set, --hide-all, or a zone the system does not know; else "".
+QByteArray timeZoneMessage(const CommandLineOptions &options);
 
 // The request a second copy hands to the running one: a mode word, then paths.
 QStringList requestFor(const CommandLineOptions &options);
