@@ -2,6 +2,7 @@
 // developers looking at faces and presets without opening a clock window.
 //
 //   horalo-draw picture --preset Gradient --size 160 -o gradient.png
+//   horalo-draw picture --time-zone Asia/Tokyo --zone-label --at 2026-01-15T01:09:23Z -o tokyo.png
 //   horalo-draw svg builtin:kaleidoscope:42 --face-color '#3aa0d8' --dominant
 
 #include "drawing/clockpicture.h"
@@ -10,8 +11,11 @@
 #include "faces/facereference.h"
 #include "settings/clocksettings.h"
 #include "settings/clocksettingsfile.h"
+#include "settings/clocktime.h"
+#include "settings/timezones.h"
 
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -85,6 +89,19 @@ struct Options
                                                 "recolouring it.")};
     QCommandLineOption recolor {QStringLiteral("recolor"),
                                 QStringLiteral("picture: recolour the artwork by tone.")};
+    QCommandLineOption timeZone {
+        QStringLiteral("time-zone"),
+        QStringLiteral("picture: the clock's time zone ID (an IANA name such as Asia/Tokyo; "
+                       "\"\" for local time). The hands show the time there at --at."),
+        QStringLiteral("ID")};
+    QCommandLineOption zoneLabel {QStringLiteral("zone-label"),
+                                  QStringLiteral("picture: write the zone's city on the dial.")};
+    QCommandLineOption at {
+        QStringLiteral("at"),
+        QStringLiteral("picture: show the time at INSTANT (ISO 8601, such as "
+                       "2026-01-15T01:09:23Z) in the clock's zone; the default is now with a "
+                       "zone, else 10:09:23."),
+        QStringLiteral("INSTANT")};
 };
 
 void setUpParser(QCommandLineParser &parser, const Options &o)
@@ -93,9 +110,11 @@ void setUpParser(QCommandLineParser &parser, const Options &o)
         "Draws horalo clock pictures and prints built-in face artwork.\n"
         "\n"
         "Commands:\n"
-        "  picture   Draw a clock at 10:09:23 into a PNG. The look comes from --preset or\n"
+        "  picture   Draw a clock into a PNG. The look comes from --preset or\n"
         "            --settings (else the defaults), then --face, the colours and\n"
-        "            --original/--recolor change it.\n"
+        "            --original/--recolor change it; --time-zone and --zone-label set\n"
+        "            its zone. It shows 10:09:23, or with a zone or --at the time\n"
+        "            of that zone (local time without one) now or at --at.\n"
         "  svg REF   Print the SVG text of a built-in face: REF is builtin:NAME or NAME\n"
         "            (icon, silver, spiral, honeycomb, kaleidoscope:SEED), or \"\" for the\n"
         "            default face; --face-color, --wire-color and --dominant matter only\n"
@@ -107,7 +126,7 @@ void setUpParser(QCommandLineParser &parser, const Options &o)
     parser.addPositionalArgument(QStringLiteral("REF"), QStringLiteral("svg: the face."),
                                  QStringLiteral("[REF]"));
     parser.addOptions({o.preset, o.settings, o.face, o.size, o.output, o.faceColor, o.wireColor,
-                       o.dominant, o.original, o.recolor});
+                       o.dominant, o.original, o.recolor, o.timeZone, o.zoneLabel, o.at});
 }
 
 bool writeOutput(const QString &path, const QByteArray &bytes)
@@ -164,7 +183,32 @@ int drawPicture(const QCommandLineParser &parser, const Options &o)
     if (parser.isSet(o.recolor))
         settings.face_recolor = true;
 
-    const QImage picture = clockPicture(settings, size);
+    if (parser.isSet(o.timeZone)) {
+        settings.time_zone = parser.value(o.timeZone);
+        if (!settings.time_zone.isEmpty() && !isKnownTimeZone(settings.time_zone))
+            return fail(kUsageError,
+                        QStringLiteral("\"%1\" is not a time zone this system knows")
+                            .arg(settings.time_zone));
+    }
+    if (parser.isSet(o.zoneLabel))
+        settings.zone_label = true;
+
+    // Ten past ten unless a zone or an instant asks for a time of day.
+    QTime time(10, 9, 23);
+    const ClockTime clock(settings.time_zone);
+    if (parser.isSet(o.at)) {
+        const QDateTime instant = QDateTime::fromString(parser.value(o.at), Qt::ISODate);
+        if (!instant.isValid())
+            return fail(kUsageError,
+                        QStringLiteral("--at needs an ISO 8601 instant such as "
+                                       "2026-01-15T01:09:23Z, not \"%1\"")
+                            .arg(parser.value(o.at)));
+        time = clock.at(instant.toMSecsSinceEpoch()).time();
+    } else if (clock.isZoned()) {
+        time = clock.now().time();
+    }
+
+    const QImage picture = clockPicture(settings, size, time);
     if (!picture.save(output, "PNG"))
         return fail(kFailure, QStringLiteral("could not write %1").arg(output));
     return 0;
