@@ -50,6 +50,22 @@ QStringList knownTimeZoneIds()
     return ids;
 }
 
+QStringList timeZoneChoices()
+{
+    return QStringList {QString::fromLatin1(kLocalTimeLabel)} + knownTimeZoneIds();
+}
+
+QString zoneIdFromChoice(const QString &text)
+{
+    const QString id = text.trimmed();
+    return id == QLatin1String(kLocalTimeLabel) ? QString() : id;
+}
+
+QString zoneChoiceFor(const QString &id)
+{
+    return id.isEmpty() ? QString::fromLatin1(kLocalTimeLabel) : id;
+}
+
 QString zoneCityName(const QString &id)
 {
     return id.section(u'/', -1).replace(u'_', u' ');

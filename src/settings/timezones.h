@@ -23,6 +23,14 @@ bool isKnownTimeZone(const QString &id);
 // Every zone id the system knows, sorted; empty without a zone database.
 QStringList knownTimeZoneIds();
 
+// A time zone chooser's entries: "Local time" first, then every known id.
+QStringList timeZoneChoices();
+// The time_zone a chooser's text stands for: "" for "Local time" or blank
+// text, else the text without surrounding white space.
+QString zoneIdFromChoice(const QString &text);
+// The chooser's text for a time_zone: "Local time" for "", else the id.
+QString zoneChoiceFor(const QString &id);
+
 // The city a zone id names: its last part with underscores as spaces
 // ("America/Argentina/Buenos_Aires" gives "Buenos Aires").
 QString zoneCityName(const QString &id);

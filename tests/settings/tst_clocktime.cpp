@@ -261,6 +261,16 @@ void TestClockTime::sourceIsSettable()
 
 void TestClockTime::knownIdsAreSortedAndUsable()
 {
+    // The settings dialog's chooser: local time first, then every zone.
+    const QStringList choices = timeZoneChoices();
+    QCOMPARE(choices.value(0), QString("Local time"));
+    QCOMPARE(choices.mid(1), knownTimeZoneIds());
+    QCOMPARE(zoneIdFromChoice("Local time"), QString());
+    QCOMPARE(zoneIdFromChoice("  "), QString());
+    QCOMPARE(zoneIdFromChoice(" Asia/Tokyo "), QString("Asia/Tokyo"));
+    QCOMPARE(zoneChoiceFor(QString()), QString("Local time"));
+    QCOMPARE(zoneChoiceFor("Asia/Tokyo"), QString("Asia/Tokyo"));
+
     const QStringList ids = knownTimeZoneIds();
     QVERIFY(ids.contains("Asia/Tokyo"));
     QVERIFY(ids.contains("Europe/London"));
