@@ -3,13 +3,15 @@
 # of the X server beside it) and resident memory, for a few typical setups,
 # each run several times under Xvfb with openbox; medians are reported.
 #
-# Usage: bench/cpu-memory.sh [HORALO_BINARY] [SECONDS_PER_RUN] [RUNS]
+# Usage: bench/cpu-memory.sh [HORALO_BINARY] [SECONDS_PER_RUN] [RUNS] [SETUPS]
+# SETUPS is a regular expression: only setups whose name matches are run.
 # Build a release binary first: make bench  (binary: build/src/horalo)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 horalo=${1:-$top/build/src/horalo}
 seconds=${2:-20}
 runs=${3:-5}
+setups=${4:-.}
 [ -x "$horalo" ] || { echo "no binary at $horalo (run make bench)" >&2; exit 1; }
 
 # CPU nanoseconds spent so far by every thread of a process, from the
@@ -62,6 +64,7 @@ run_once() {
 measure() {
     local name=$1 clocks=$2 settings=$3
     local out program xserver rss
+    [[ $name =~ $setups ]] || return 0
     out=$(for _ in $(seq "$runs"); do run_once "$clocks" "$settings" | tail -n1; done)
     program=$(awk '{print $1}' <<<"$out" | median)
     xserver=$(awk '{print $2}' <<<"$out" | median)
@@ -74,7 +77,10 @@ echo
 echo "| setup                            | program ms/min | X server ms/min | RSS MB |"
 echo "|---|---|---|---|"
 measure "one idle clock, 200 px" 1 '"size": 200'
+measure "one idle clock, zone, 200 px" 1 '"size": 200, "time_zone": "Europe/London", "zone_label": true'
 measure "ten idle clocks, 200 px" 10 '"size": 200'
+measure "ten idle clocks, zones, 200 px" 10 '"size": 200, "time_zone": "Europe/London", "zone_label": true'
 measure "smooth sweep, 200 px" 1 '"size": 200, "smooth_sweep": true'
+measure "smooth sweep, zone, 200 px" 1 '"size": 200, "smooth_sweep": true, "time_zone": "Europe/London"'
 measure "smooth sweep, 600 px" 1 '"size": 600, "smooth_sweep": true'
 measure "spinning at 100 %, 200 px" 1 '"size": 200, "face_spin": 100'

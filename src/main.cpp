@@ -1,3 +1,4 @@
+#include "app/clockzones.h"
 #include "app/commandline.h"
 #include "app/identity.h"
 #include "app/jumplist.h"
@@ -6,8 +7,8 @@
 #include "app/singleinstance.h"
 #include "app/startatlogin.h"
 #include "app/termination.h"
-#include "config/paths.h"
 #include "app/trayicon.h"
+#include "config/paths.h"
 #include "dialogs/manageclocks.h"
 #include "registry/clockmanager.h"
 
@@ -39,6 +40,8 @@ int main(int argc, char *argv[])
     QByteArray refusal = conflictMessage(options);
     if (refusal.isEmpty())
         refusal = requestRefusalMessage(options);
+    if (refusal.isEmpty())
+        refusal = timeZoneMessage(options);
     if (!refusal.isEmpty()) {
         std::fputs(refusal.constData(), stderr);
         std::fflush(stderr);
@@ -52,6 +55,14 @@ int main(int argc, char *argv[])
 
     auto instance = std::make_unique<SingleInstance>(configDir());
     if (!instance->isPrimary()) {
+        if (options.timeZone) {
+            // The request a running copy takes has no room for a zone yet.
+            std::fputs("horalo: --time-zone cannot be handed to the copy already running; give "
+                       "it when no copy runs\n",
+                       stderr);
+            std::fflush(stderr);
+            return 2;
+        }
         if (instance->send(requestFor(options)))
             return 0;
         // The lock's own warning already said that no copy could be found.
@@ -78,6 +89,8 @@ int main(int argc, char *argv[])
                      });
 
     ClockManager *manager = ClockManager::instance();
+    if (options.timeZone)
+        setClockZones(*manager, options.configPaths, *options.timeZone);
     if (options.configPaths.isEmpty())
         manager->showClocks();
     else

@@ -3,6 +3,7 @@
 //
 //   horalo-draw picture --preset Gradient --size 160 -o gradient.png
 //   horalo-draw icon --size 48 -o horalo.png      (and -o horalo.svg)
+//   horalo-draw picture --time-zone Asia/Tokyo --zone-label --at 2026-01-15T01:09:23Z -o tokyo.png
 //   horalo-draw svg builtin:kaleidoscope:42 --face-color '#3aa0d8' --dominant
 
 #include "drawing/clockpicture.h"
@@ -11,9 +12,12 @@
 #include "faces/facereference.h"
 #include "settings/clocksettings.h"
 #include "settings/clocksettingsfile.h"
+#include "settings/clocktime.h"
+#include "settings/timezones.h"
 
 #include <QBuffer>
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -94,6 +98,19 @@ struct Options
                                                 "recolouring it.")};
     QCommandLineOption recolor {QStringLiteral("recolor"),
                                 QStringLiteral("picture: recolour the artwork by tone.")};
+    QCommandLineOption timeZone {
+        QStringLiteral("time-zone"),
+        QStringLiteral("picture: the clock's time zone ID (an IANA name such as Asia/Tokyo; "
+                       "\"\" for local time). The hands show the time there at --at."),
+        QStringLiteral("ID")};
+    QCommandLineOption zoneLabel {QStringLiteral("zone-label"),
+                                  QStringLiteral("picture: write the zone's city on the dial.")};
+    QCommandLineOption at {
+        QStringLiteral("at"),
+        QStringLiteral("picture: show the time at INSTANT (ISO 8601, such as "
+                       "2026-01-15T01:09:23Z) in the clock's zone; the default is now with a "
+                       "zone, else 10:09:23."),
+        QStringLiteral("INSTANT")};
 };
 
 void setUpParser(QCommandLineParser &parser, const Options &o)
@@ -102,10 +119,12 @@ void setUpParser(QCommandLineParser &parser, const Options &o)
         "Draws horalo clock pictures and prints built-in face artwork.\n"
         "\n"
         "Commands:\n"
-        "  picture   Draw a clock at 10:09:23 into a PNG, or an SVG when the output\n"
-        "            ends in .svg. The look comes from --preset or --settings (else\n"
-        "            the defaults), then --face, the colours and --original/--recolor\n"
-        "            change it.\n"
+        "  picture   Draw a clock into a PNG, or an SVG when the output ends in .svg.\n"
+        "            The look comes from --preset or --settings (else the defaults),\n"
+        "            then --face, the colours and --original/--recolor change it;\n"
+        "            --time-zone and --zone-label set its zone. It shows 10:09:23, or\n"
+        "            with a zone or --at the time of that zone (local time without\n"
+        "            one) now or at --at.\n"
         "  icon      Draw the program's icon as installed (its built-in look, whatever\n"
         "            icon clock the configuration holds) into a PNG or an SVG.\n"
         "  svg REF   Print the SVG text of a built-in face: REF is builtin:NAME or NAME\n"
@@ -119,7 +138,7 @@ void setUpParser(QCommandLineParser &parser, const Options &o)
     parser.addPositionalArgument(QStringLiteral("REF"), QStringLiteral("svg: the face."),
                                  QStringLiteral("[REF]"));
     parser.addOptions({o.preset, o.settings, o.face, o.size, o.output, o.faceColor, o.wireColor,
-                       o.dominant, o.original, o.recolor});
+                       o.dominant, o.original, o.recolor, o.timeZone, o.zoneLabel, o.at});
 }
 
 bool writeOutput(const QString &path, const QByteArray &bytes)
@@ -135,10 +154,11 @@ bool writeOutput(const QString &path, const QByteArray &bytes)
 
 // Writes the picture as an SVG when path ends in .svg, else as a PNG. In an
 // SVG the marks and hands are paths and the face an embedded image.
-bool writePicture(const ClockSettings &settings, int size, const QString &path)
+bool writePicture(const ClockSettings &settings, int size, const QString &path,
+                  const QTime &time = QTime(10, 9, 23))
 {
     if (!path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
-        return clockPicture(settings, size).save(path, "PNG");
+        return clockPicture(settings, size, time).save(path, "PNG");
 
     QBuffer buffer;
     QSvgGenerator svg;
@@ -146,11 +166,11 @@ bool writePicture(const ClockSettings &settings, int size, const QString &path)
     svg.setSize(QSize(size, size));
     svg.setViewBox(QRect(0, 0, size, size));
     svg.setTitle(QStringLiteral("horalo"));
-    svg.setDescription(QStringLiteral("A clock at 10:09:23, drawn by horalo-draw"));
+    svg.setDescription(QStringLiteral("A clock drawn by horalo-draw"));
     QPainter painter;
     if (!painter.begin(&svg))
         return false;
-    paintClockPicture(painter, settings, size, kSvgFacePixels);
+    paintClockPicture(painter, settings, size, kSvgFacePixels, time);
     if (!painter.end())
         return false;
     // The generator gives the size in millimetres; icons want it in pixels.
@@ -228,7 +248,32 @@ int drawPicture(const QCommandLineParser &parser, const Options &o)
     if (parser.isSet(o.recolor))
         settings.face_recolor = true;
 
-    if (!writePicture(settings, size, output))
+    if (parser.isSet(o.timeZone)) {
+        settings.time_zone = parser.value(o.timeZone);
+        if (!settings.time_zone.isEmpty() && !isKnownTimeZone(settings.time_zone))
+            return fail(kUsageError,
+                        QStringLiteral("\"%1\" is not a time zone this system knows")
+                            .arg(settings.time_zone));
+    }
+    if (parser.isSet(o.zoneLabel))
+        settings.zone_label = true;
+
+    // Ten past ten unless a zone or an instant asks for a time of day.
+    QTime time(10, 9, 23);
+    const ClockTime clock(settings.time_zone);
+    if (parser.isSet(o.at)) {
+        const QDateTime instant = QDateTime::fromString(parser.value(o.at), Qt::ISODate);
+        if (!instant.isValid())
+            return fail(kUsageError,
+                        QStringLiteral("--at needs an ISO 8601 instant such as "
+                                       "2026-01-15T01:09:23Z, not \"%1\"")
+                            .arg(parser.value(o.at)));
+        time = clock.at(instant.toMSecsSinceEpoch()).time();
+    } else if (clock.isZoned()) {
+        time = clock.now().time();
+    }
+
+    if (!writePicture(settings, size, output, time))
         return fail(kFailure, QStringLiteral("could not write %1").arg(output));
     return 0;
 }

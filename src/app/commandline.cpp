@@ -2,6 +2,7 @@
 
 #include "app/request.h"
 #include "config/paths.h"
+#include "settings/timezones.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -13,6 +14,7 @@ const QString kConfigOption = QStringLiteral("config");
 const QString kDaemonOption = QStringLiteral("daemon");
 const QString kManageOption = QStringLiteral("manage");
 const QString kHideAllOption = QStringLiteral("hide-all");
+const QString kTimeZoneOption = QStringLiteral("time-zone");
 
 } // namespace
 
@@ -46,6 +48,12 @@ void setUpCommandLineParser(QCommandLineParser &parser)
         QStringLiteral("Put every clock away and leave the program running, which is what the "
                        "taskbar menu's Hide all clocks does. With no copy already running there is "
                        "nothing to hide, and this does nothing.")));
+    parser.addOption(QCommandLineOption(
+        kTimeZoneOption,
+        QStringLiteral("Make the clocks named with --config tell the time of ID, an IANA time "
+                       "zone such as Asia/Tokyo, and save it in their files; \"\" sets them back "
+                       "to local time."),
+        QStringLiteral("id")));
 }
 
 CommandLineOptions commandLineOptions(const QCommandLineParser &parser)
@@ -56,6 +64,8 @@ CommandLineOptions commandLineOptions(const QCommandLineParser &parser)
     options.daemon = parser.isSet(kDaemonOption);
     options.manage = parser.isSet(kManageOption);
     options.hideAll = parser.isSet(kHideAllOption);
+    if (parser.isSet(kTimeZoneOption))
+        options.timeZone = parser.value(kTimeZoneOption);
     return options;
 }
 
@@ -82,6 +92,22 @@ QByteArray requestRefusalMessage(const CommandLineOptions &options)
     const QStringList words = requestFor(options);
     if (!fitsInRequest(Request {QDir::currentPath(), words.first(), words.mid(1)}))
         return "horalo: too many or too long --config names to hand to a running copy at once\n";
+    return {};
+}
+
+QByteArray timeZoneMessage(const CommandLineOptions &options)
+{
+    if (!options.timeZone)
+        return {};
+    if (options.hideAll)
+        return "horalo: --hide-all puts the clocks away; --time-zone has no clock to set\n";
+    if (options.configPaths.isEmpty())
+        return "horalo: --time-zone sets the clocks named with --config; name at least one\n";
+    const QString &id = *options.timeZone;
+    if (!id.isEmpty() && !isKnownTimeZone(id))
+        return "horalo: \"" + id.toLocal8Bit()
+            + "\" is not a time zone this system knows; give an IANA name such as "
+              "Europe/Paris or America/New_York\n";
     return {};
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QCommandLineParser;
 
 // What the command line asks for.
@@ -13,6 +15,7 @@ struct CommandLineOptions
     bool daemon = false;
     bool manage = false;
     bool hideAll = false;
+    std::optional<QString> timeZone; // --time-zone; "" is local time
 };
 
 // Adds the description, the help option and horalo's four options to parser.
@@ -28,6 +31,10 @@ QByteArray conflictMessage(const CommandLineOptions &options);
 // to a running copy as it stands: a --config value holds a line feed, which
 // would split it, or there are more values than a request carries; or "".
 QByteArray requestRefusalMessage(const CommandLineOptions &options);
+
+// The line to print (with its newline) when --time-zone cannot be followed:
+// no --config clock to set, --hide-all, or a zone the system does not know; else "".
+QByteArray timeZoneMessage(const CommandLineOptions &options);
 
 // The request a second copy hands to the running one: a mode word, then paths.
 QStringList requestFor(const CommandLineOptions &options);

@@ -2,6 +2,7 @@
 
 #include "drawing/hands.h"
 #include "drawing/marks.h"
+#include "drawing/zonelabel.h"
 #include "faces/clockface.h"
 #include "faces/facelayers.h"
 #include "faces/facepresets.h"
@@ -11,26 +12,24 @@
 
 #include <algorithm>
 
-namespace {
-
-// Pictures always show ten past ten, when the hands frame the dial.
-constexpr double kHours = 10;
-constexpr double kMinutes = 9;
-constexpr double kSeconds = 23;
-
-} // namespace
-
 QImage clockPicture(const ClockSettings &settings, int n)
+{
+    // Ten past ten, when the hands frame the dial.
+    return clockPicture(settings, n, QTime(10, 9, 23));
+}
+
+QImage clockPicture(const ClockSettings &settings, int n, const QTime &time)
 {
     n = std::max(n, 1);
     QImage picture(n, n, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    paintClockPicture(painter, settings, n, n);
+    paintClockPicture(painter, settings, n, n, time);
     return picture;
 }
 
-void paintClockPicture(QPainter &painter, const ClockSettings &settings, int n, int facePixels)
+void paintClockPicture(QPainter &painter, const ClockSettings &settings, int n, int facePixels,
+                       const QTime &time)
 {
     n = std::max(n, 1);
     facePixels = std::max(facePixels, 1);
@@ -60,7 +59,9 @@ void paintClockPicture(QPainter &painter, const ClockSettings &settings, int n, 
     const QPointF centre(half, half);
 
     drawMarks(painter, settings, centre, radius, n, n);
-    drawHands(painter, settings, centre, radius, n, n, kHours, kMinutes, kSeconds);
+    drawZoneLabel(painter, settings, zoneLabelText(settings), centre, radius);
+    drawHands(painter, settings, centre, radius, n, n, time.hour() % 12, time.minute(),
+              time.second());
 }
 
 QPixmap clockPixmap(const ClockSettings &settings, int size, qreal ratio)

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QTime>
 
 class QPainter;
 struct ClockSettings;
@@ -12,7 +13,10 @@ QImage clockPicture(const ClockSettings &settings, int n);
 // device, with the face artwork rendered at facePixels x facePixels and drawn
 // into the square. On a vector device (an SVG generator) marks and hands stay
 // paths and the face is an image of that many pixels.
-void paintClockPicture(QPainter &painter, const ClockSettings &settings, int n, int facePixels);
+void paintClockPicture(QPainter &painter, const ClockSettings &settings, int n, int facePixels,
+                       const QTime &time = QTime(10, 9, 23));
+// The same showing time (hours, minutes and whole seconds) instead.
+QImage clockPicture(const ClockSettings &settings, int n, const QTime &time);
 // size logical pixels at ratio (not positive counts as 1).
 QPixmap clockPixmap(const ClockSettings &settings, int size, qreal ratio);
 

@@ -67,6 +67,8 @@ struct ClockSettings
     bool wire_color_rolled = false;
     QString hour_mark_color = QString::fromLatin1(kBlack);
     QString minute_mark_color = QString::fromLatin1(kBlack);
+    QString time_zone; // an IANA zone id; empty for the system's local time
+    bool zone_label = false; // the zone's city is written on the dial
     std::optional<QPointF> center;
     std::optional<int> x;
     std::optional<int> y;

@@ -2,12 +2,14 @@
 
 #include "config/paths.h"
 #include "settings/jsonfile.h"
+#include "settings/timezones.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 #include <cmath>
 #include <limits>
@@ -186,6 +188,21 @@ QString legacySettingsPath()
     return {};
 }
 
+// The clock keeps the id, so it comes back once the zone database has it,
+// and tells local time meanwhile; each file and id is reported once.
+void warnOfUnknownZone(const QString &id, const QString &file)
+{
+    static QSet<QString> warned;
+    if (id.isEmpty() || isKnownTimeZone(id))
+        return;
+    const QString key = file + u'\n' + id;
+    if (warned.contains(key))
+        return;
+    warned.insert(key);
+    qWarning("WARNING: unknown time zone \"%s\" in %s; the clock shows local time",
+             id.toLocal8Bit().constData(), file.toLocal8Bit().constData());
+}
+
 } // namespace
 
 ClockSettings clockSettingsFromJson(QJsonObject o)
@@ -257,6 +274,8 @@ ClockSettings clockSettingsFromJson(QJsonObject o)
     s.wire_color_rolled = readBool(o, "wire_color_rolled", d.wire_color_rolled);
     s.hour_mark_color = readString(o, "hour_mark_color", d.hour_mark_color);
     s.minute_mark_color = readString(o, "minute_mark_color", d.minute_mark_color);
+    s.time_zone = readString(o, "time_zone", d.time_zone);
+    s.zone_label = readBool(o, "zone_label", d.zone_label);
 
     const QJsonArray center = o.value(QLatin1String("center")).toArray();
     if (center.size() >= 2 && center.at(0).isDouble() && center.at(1).isDouble()) {
@@ -324,6 +343,8 @@ QJsonObject clockSettingsToJson(const ClockSettings &s)
     put("wire_color_rolled", s.wire_color_rolled);
     put("hour_mark_color", s.hour_mark_color);
     put("minute_mark_color", s.minute_mark_color);
+    put("time_zone", s.time_zone);
+    put("zone_label", s.zone_label);
     put("center", s.center ? QJsonValue(QJsonArray {s.center->x(), s.center->y()}) : QJsonValue());
     put("x", s.x ? QJsonValue(*s.x) : QJsonValue());
     put("y", s.y ? QJsonValue(*s.y) : QJsonValue());
@@ -348,7 +369,11 @@ ClockSettings loadClockSettings(const QString &path)
     }
 
     const auto object = readJsonObject(file, kMaxSettingsFileSize);
-    return object ? clockSettingsFromJson(*object) : ClockSettings();
+    if (!object)
+        return ClockSettings();
+    ClockSettings settings = clockSettingsFromJson(*object);
+    warnOfUnknownZone(settings.time_zone, file);
+    return settings;
 }
 
 void saveClockSettings(const ClockSettings &settings, const QString &path)

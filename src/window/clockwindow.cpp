@@ -3,6 +3,7 @@
 #include "config/paths.h"
 #include "dialogs/settingsdialog.h"
 #include "drawing/clockpicture.h"
+#include "drawing/zonelabel.h"
 #include "faces/facereference.h"
 #include "registry/clockmanager.h"
 #include "settings/clocksettingsfile.h"
@@ -48,6 +49,8 @@ ClockSettings resetLook(const ClockSettings &settings)
 {
     ClockSettings reset;
     reset.face_regen_minutes = settings.face_regen_minutes;
+    // A world clock stays in its city; only its look starts over.
+    reset.time_zone = settings.time_zone;
     reset.x = settings.x;
     reset.y = settings.y;
     reset.displays = settings.displays;
@@ -65,6 +68,8 @@ ClockWindow::ClockWindow(const QString &configPath)
     : m_configPath(configPath.isEmpty() ? defaultConfigPath() : configPath)
 {
     m_settings = loadClockSettings(m_configPath);
+    m_clockTime.setZone(m_settings.time_zone);
+    m_zoneLabel = zoneLabelText(m_settings);
     refreshTitle();
     setWindowIcon(QIcon(QPixmap::fromImage(iconImage(256))));
 
@@ -152,8 +157,15 @@ void ClockWindow::applySettings(const ClockSettings &next)
         old.face_regen != next.face_regen || old.face_regen_minutes != next.face_regen_minutes;
     const bool tickChanged =
         old.smooth_sweep != next.smooth_sweep || (old.face_spin == 0) != (next.face_spin == 0);
+    const bool zoneChanged = old.time_zone != next.time_zone;
 
     m_settings = next;
+    if (zoneChanged) {
+        m_clockTime.setZone(m_settings.time_zone);
+        m_lastSecond = -1;
+    }
+    if (zoneChanged || old.zone_label != next.zone_label)
+        m_zoneLabel = zoneLabelText(m_settings);
 
     if (regenChanged)
         setUpRegenTimer();
@@ -338,7 +350,7 @@ void ClockWindow::onTick()
         update();
         return;
     }
-    const QTime now = QTime::currentTime();
+    const QTime now = m_clockTime.now().time();
     if (now.second() == m_lastSecond)
         return;
     m_lastSecond = now.second();

@@ -2,6 +2,7 @@
 
 #include "faces/clockface.h"
 #include "settings/clocksettings.h"
+#include "settings/clocktime.h"
 #include "window/dialgeometry.h"
 #include "window/spinframes.h"
 
@@ -32,6 +33,8 @@ public:
     ~ClockWindow() override;
 
     ClockSettings settings() const { return m_settings; }
+    // The time the clock tells, in its zone; tests set its source.
+    ClockTime &clockTime() { return m_clockTime; }
     // Installs a new record live; never saves.
     void applySettings(const ClockSettings &next);
 
@@ -157,6 +160,8 @@ private:
 
     QString m_configPath;
     ClockSettings m_settings;
+    ClockTime m_clockTime;
+    QString m_zoneLabel; // the city written on the dial, or ""
     std::unique_ptr<ClockFace> m_face;
 
     QImage m_faceLayer;
@@ -227,7 +232,7 @@ int framePeriodMs(qreal refreshRate);
 QString clockWindowTitle(const QString &configPath, const QString &displayName);
 
 // settings with every look and behaviour field at its default; the regeneration
-// period, the positions and the display memories stay.
+// period, the time zone, the positions and the display memories stay.
 ClockSettings resetLook(const ClockSettings &settings);
 
 // The period of face regeneration for a stored number of minutes.

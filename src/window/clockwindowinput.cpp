@@ -92,7 +92,7 @@ void ClockWindow::onTipTimeout()
     if (!frameGeometry().contains(cursor))
         return;
     if (!m_timeTip)
-        m_timeTip = new TimeTip(this);
+        m_timeTip = new TimeTip(this, &m_clockTime);
     m_timeTip->showAt(cursor);
 }
 

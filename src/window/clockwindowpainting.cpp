@@ -4,6 +4,7 @@
 
 #include "drawing/hands.h"
 #include "drawing/marks.h"
+#include "drawing/zonelabel.h"
 #include "faces/facelayers.h"
 #include "window/hitarea.h"
 
@@ -130,6 +131,7 @@ QImage ClockWindow::composeBackground(const DialGeometry &g)
     if (!m_faceLayer.isNull())
         paintFace(painter, g);
     drawMarks(painter, m_settings, g.drawCentre, g.radius, width(), height());
+    drawZoneLabel(painter, m_settings, m_zoneLabel, g.drawCentre, g.radius);
     return background;
 }
 
@@ -160,9 +162,10 @@ void ClockWindow::paintEvent(QPaintEvent *)
         if (!m_faceLayer.isNull())
             paintFace(painter, g);
         drawMarks(painter, m_settings, g.drawCentre, g.radius, width(), height());
+        drawZoneLabel(painter, m_settings, m_zoneLabel, g.drawCentre, g.radius);
     }
 
-    const QTime now = QTime::currentTime();
+    const QTime now = m_clockTime.now().time();
     double seconds = now.second();
     double minutes = now.minute();
     if (m_settings.smooth_sweep) {

@@ -1,5 +1,7 @@
 #include "window/timetip.h"
 
+#include "settings/clocktime.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -43,16 +45,18 @@ QString ordinalSuffix(int day)
     }
 }
 
-QString tipHtml(const QDateTime &dateTime)
+QString tipHtml(const QDateTime &dateTime, const QString &zoneLine)
 {
     const QLocale locale = QLocale::c();
     const QDate date = dateTime.date();
+    const QString zone =
+        zoneLine.isEmpty() ? QString() : QStringLiteral("<br>") + zoneLine.toHtmlEscaped();
     return QStringLiteral("<div align=\"center\" style=\"line-height:125%\">%1<br>%2 "
-                          "%3<sup>%4</sup>, %5<br>%6</div>")
+                          "%3<sup>%4</sup>, %5<br>%6%7</div>")
         .arg(locale.dayName(date.dayOfWeek(), QLocale::LongFormat),
              locale.monthName(date.month(), QLocale::LongFormat), QString::number(date.day()),
              ordinalSuffix(date.day()), QString::number(date.year()),
-             locale.toString(dateTime.time(), QStringLiteral("h:mm:ss AP")));
+             locale.toString(dateTime.time(), QStringLiteral("h:mm:ss AP")), zone);
 }
 
 QPoint tipPosition(const QPoint &anchor, const QSize &tip, const QRect &availableArea)
@@ -73,10 +77,11 @@ QPoint tipPosition(const QPoint &anchor, const QSize &tip, const QRect &availabl
     return position;
 }
 
-TimeTip::TimeTip(QWidget *parent)
+TimeTip::TimeTip(QWidget *parent, const ClockTime *time)
     : QWidget(parent,
               Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput
                   | Qt::WindowDoesNotAcceptFocus)
+    , m_time(time)
 {
     setObjectName(QStringLiteral("timeTip"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -109,7 +114,10 @@ void TimeTip::showAt(const QPoint &anchor)
 
 void TimeTip::refresh()
 {
-    const QString html = tipHtml(QDateTime::currentDateTime());
+    const ClockTime local;
+    const ClockTime &time = m_time ? *m_time : local;
+    const qint64 now = time.currentMSecs();
+    const QString html = tipHtml(time.at(now), time.zoneLineAt(now));
     if (html == m_html)
         return;
     m_html = html;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class ClockTime;
 class QDateTime;
 class QTextDocument;
 class QTimer;
@@ -14,8 +15,9 @@ class QTimer;
 QString ordinalSuffix(int day);
 
 // The tip's text for `dateTime`: weekday, date and time to the second, on three
-// centred lines, always in English.
-QString tipHtml(const QDateTime &dateTime);
+// centred lines, always in English; a clock with a zone adds `zoneLine` as a
+// fourth.
+QString tipHtml(const QDateTime &dateTime, const QString &zoneLine = QString());
 
 // Where a tip of size `tip` opened at the global point `anchor` goes: below and to
 // the right of the pointer, flipped to the left or above near the edges of
@@ -29,11 +31,13 @@ class TimeTip : public QWidget
     Q_OBJECT
 
 public:
-    explicit TimeTip(QWidget *parent = nullptr);
+    // Shows the time of `time` (the system's local time when null), which
+    // must outlive the tip's showing.
+    explicit TimeTip(QWidget *parent = nullptr, const ClockTime *time = nullptr);
 
     // Opens the tip for the cursor at the global point `anchor`.
     void showAt(const QPoint &anchor);
-    // Shows the current date and time, laying the tip out again when the text changed.
+    // Shows the clock's current date and time, laying the tip out again when the text changed.
     void refresh();
 
     QString html() const { return m_html; }
@@ -45,6 +49,7 @@ protected:
 private:
     void place();
 
+    const ClockTime *m_time = nullptr;
     QString m_html;
     QPoint m_anchor;
     QTextDocument *m_document = nullptr;

@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "config/paths.h"
 #include "settings/clocksettingsfile.h"
 #include "testing.h"
 
@@ -21,6 +22,46 @@ QString horaloBinary()
     return qEnvironmentVariable("HORALO_BINARY");
 }
 
+const QByteArray kUnknownZone = "horalo: \"Mars/Olympus_Mons\" is not a time zone this system "
+                                "knows; give an IANA name such as Europe/Paris or "
+                                "America/New_York\n";
+
+// The program with a private configuration (the sandbox's APPDATA and HOME)
+// and a private XDG_CONFIG_HOME for its start-at-login entry.
+void startHoralo(QProcess &process, const ConfigSandbox &sandbox, const QString &program,
+                 const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", sandbox.home() + "/.config");
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+}
+
+// Waits until the program has come up, written its index and read its clocks.
+bool waitUntilUp(QProcess &process)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 20000) {
+        if (process.state() == QProcess::NotRunning)
+            return false;
+        if (QFileInfo::exists(indexPath())) {
+            // The index comes first; the signal handler follows the clocks.
+            QTest::qWait(1000);
+            return process.state() == QProcess::Running;
+        }
+        QTest::qWait(20);
+    }
+    return false;
+}
+
+bool endsWithSigterm(QProcess &process)
+{
+    ::kill(pid_t(process.processId()), SIGTERM);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+}
+
 } // namespace
 
 class TestCommandLine : public QObject
@@ -39,6 +80,12 @@ private slots:
     void helpShowsTheConfigDirectory();
     void hideAllWithNothingRunningExitsQuietly();
     void terminationSignalEndsCleanly();
+    void timeZoneOption_data();
+    void timeZoneOption();
+    void unknownZoneIsRefusedBeforeAnythingIsWritten();
+    void timeZoneIsWrittenToTheClocksOpened();
+    void secondStartDoesNotDropTheZone();
+    void runsWithoutZoneDatabase();
 };
 
 void TestCommandLine::parsesOptions_data()
@@ -214,6 +261,160 @@ void TestCommandLine::terminationSignalEndsCleanly()
     QCOMPARE(mine.size, 120);
     QCOMPARE(mine.hour_color, QString("#123456"));
     QVERIFY(readFile(clockFile).startsWith("{\n    \"always_on_top\": true,\n"));
+}
+
+void TestCommandLine::timeZoneOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("zone"); // "-" for not given
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("not given") << QStringList {"-c", "a"} << "-" << QByteArray();
+    QTest::newRow("a zone") << QStringList {"-c", "tokyo", "--time-zone", "Asia/Tokyo"}
+                            << "Asia/Tokyo" << QByteArray();
+    QTest::newRow("back to local time")
+        << QStringList {"-c", "a", "--time-zone="} << "" << QByteArray();
+    QTest::newRow("with daemon and two clocks")
+        << QStringList {"-d", "-c", "a", "-c", "b", "--time-zone", "UTC"} << "UTC" << QByteArray();
+    QTest::newRow("no clock named")
+        << QStringList {"--time-zone", "Asia/Tokyo"} << "Asia/Tokyo"
+        << QByteArray("horalo: --time-zone sets the clocks named with --config; name at least "
+                      "one\n");
+    QTest::newRow("hide-all")
+        << QStringList {"--hide-all", "-c", "a", "--time-zone", "UTC"} << "UTC"
+        << QByteArray("horalo: --hide-all puts the clocks away; --time-zone has no clock to set\n");
+    QTest::newRow("unknown zone") << QStringList {"-c", "a", "--time-zone", "Mars/Olympus_Mons"}
+                                  << "Mars/Olympus_Mons" << kUnknownZone;
+    QTest::newRow("a path is no zone")
+        << QStringList {"-c", "a", "--time-zone", "Asia/../Asia/Tokyo"} << "Asia/../Asia/Tokyo"
+        << QByteArray("horalo: \"Asia/../Asia/Tokyo\" is not a time zone this system knows; give "
+                      "an IANA name such as Europe/Paris or America/New_York\n");
+}
+
+void TestCommandLine::timeZoneOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, zone);
+    QFETCH(QByteArray, message);
+    ConfigSandbox sandbox;
+    QCommandLineParser parser;
+    setUpCommandLineParser(parser);
+    QVERIFY2(parser.parse(QStringList {"horalo"} + arguments), qPrintable(parser.errorText()));
+    const CommandLineOptions options = commandLineOptions(parser);
+    QCOMPARE(options.timeZone.has_value(), zone != "-");
+    if (options.timeZone)
+        QCOMPARE(*options.timeZone, zone);
+    QCOMPARE(timeZoneMessage(options), message);
+}
+
+void TestCommandLine::unknownZoneIsRefusedBeforeAnythingIsWritten()
+{
+    ConfigSandbox sandbox;
+    QProcess process;
+    startHoralo(process, sandbox, horaloBinary(),
+                {"-d", "-c", "mars", "--time-zone", "Mars/Olympus_Mons"});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(process.readAllStandardError(), kUnknownZone);
+    QVERIFY(!QFileInfo::exists(sandbox.configDir()));
+    QVERIFY(!QFileInfo::exists(sandbox.home() + "/.config"));
+}
+
+void TestCommandLine::timeZoneIsWrittenToTheClocksOpened()
+{
+    // "horalo -c tokyo --time-zone Asia/Tokyo" makes a world clock in one
+    // line; a clock that exists keeps everything else.
+    ConfigSandbox sandbox;
+    const QString tokyo = sandbox.configDir() + "/tokyo.cfg";
+    QVERIFY(writeFile(tokyo, R"({"size": 120, "hour_color": "#123456", "time_zone": "UTC"})"));
+    const QString other = sandbox.configDir() + "/other.cfg";
+    QVERIFY(writeFile(other, R"({"size": 130, "time_zone": "Europe/London"})"));
+
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    startHoralo(process, sandbox, horaloBinary(),
+                {"-d", "-c", "tokyo", "-c", "osaka", "--time-zone", "Asia/Tokyo"});
+    QVERIFY(waitUntilUp(process));
+    // Written before the clocks open, so they read it.
+    QCOMPARE(loadClockSettings(tokyo).time_zone, QString("Asia/Tokyo"));
+    QVERIFY(endsWithSigterm(process));
+
+    const ClockSettings t = loadClockSettings(tokyo);
+    QCOMPARE(t.time_zone, QString("Asia/Tokyo"));
+    QCOMPARE(t.size, 120);
+    QCOMPARE(t.hour_color, QString("#123456"));
+    QCOMPARE(loadClockSettings(sandbox.configDir() + "/osaka.cfg").time_zone,
+             QString("Asia/Tokyo"));
+    // A clock the start did not name is left alone.
+    QCOMPARE(loadClockSettings(other).time_zone, QString("Europe/London"));
+
+    // An empty id sets a clock back to local time.
+    QVERIFY(QFile::remove(indexPath()));
+    QProcess again;
+    again.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    startHoralo(again, sandbox, horaloBinary(), {"-d", "-c", "tokyo", "--time-zone", ""});
+    QVERIFY(waitUntilUp(again));
+    QVERIFY(endsWithSigterm(again));
+    QCOMPARE(loadClockSettings(tokyo).time_zone, QString());
+}
+
+void TestCommandLine::secondStartDoesNotDropTheZone()
+{
+    // The running copy's request has no room for a zone: a second start that
+    // asks for one says so rather than opening the clock in the wrong zone.
+    ConfigSandbox sandbox;
+    QProcess primary;
+    primary.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    startHoralo(primary, sandbox, horaloBinary(), {"-d"});
+    QVERIFY(waitUntilUp(primary));
+
+    QProcess second;
+    startHoralo(second, sandbox, horaloBinary(),
+                {"-d", "-c", "tokyo", "--time-zone", "Asia/Tokyo"});
+    QVERIFY(second.waitForFinished(30000));
+    QCOMPARE(second.exitCode(), 2);
+    QCOMPARE(second.readAllStandardError(),
+             QByteArray("horalo: --time-zone cannot be handed to the copy already running; give "
+                        "it when no copy runs\n"));
+    QVERIFY(!QFileInfo::exists(sandbox.configDir() + "/tokyo.cfg"));
+    QVERIFY(endsWithSigterm(primary));
+}
+
+void TestCommandLine::runsWithoutZoneDatabase()
+{
+    // With the zone database gone (hidden behind an empty mount here), a
+    // world clock shows local time, says so once, and keeps its zone for the
+    // day the database is back.
+    if (QProcess::execute("unshare",
+                          {"-m", "--", "mount", "-t", "tmpfs", "none", "/usr/share/zoneinfo"})
+        != 0)
+        QSKIP("needs a private mount namespace (unshare -m as root)");
+    ConfigSandbox sandbox;
+    const QString tokyo = sandbox.configDir() + "/tokyo.cfg";
+    QVERIFY(writeFile(tokyo, R"({"size": 120, "time_zone": "Asia/Tokyo", "zone_label": true})"));
+
+    const QString hide = "mount -t tmpfs none /usr/share/zoneinfo && exec \"$0\" \"$@\"";
+    QProcess process;
+    startHoralo(process, sandbox, "unshare",
+                {"-m", "--", "sh", "-c", hide, horaloBinary(), "-d", "-c", "tokyo"});
+    QVERIFY(waitUntilUp(process));
+    QVERIFY(endsWithSigterm(process));
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(errors.count("WARNING: unknown time zone \"Asia/Tokyo\" in " + tokyo
+                          + "; the clock shows local time"),
+             1);
+    const ClockSettings t = loadClockSettings(tokyo);
+    QCOMPARE(t.time_zone, QString("Asia/Tokyo"));
+    QVERIFY(t.zone_label);
+
+    // Naming the zone on the command line is refused there, and writes nothing.
+    QProcess refused;
+    startHoralo(
+        refused, sandbox, "unshare",
+        {"-m", "--", "sh", "-c", hide, horaloBinary(), "-c", "osaka", "--time-zone", "Asia/Tokyo"});
+    QVERIFY(refused.waitForFinished(30000));
+    QCOMPARE(refused.exitCode(), 2);
+    QVERIFY(!QFileInfo::exists(sandbox.configDir() + "/osaka.cfg"));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -44,6 +44,7 @@ public:
     QList<RecordedLine> lines;
     QList<RecordedEllipse> ellipses;
     int otherCalls = 0; // paths, polygons, pixmaps, text and the like
+    int textItems = 0; // of those, runs of text
 
 private:
     class Engine : public QPaintEngine
@@ -96,7 +97,11 @@ private:
         {
             ++m_device->otherCalls;
         }
-        void drawTextItem(const QPointF &, const QTextItem &) override { ++m_device->otherCalls; }
+        void drawTextItem(const QPointF &, const QTextItem &) override
+        {
+            ++m_device->otherCalls;
+            ++m_device->textItems;
+        }
         void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override
         {
             ++m_device->otherCalls;

@@ -87,6 +87,7 @@ private slots:
     void handsAtPictureTime_data();
     void handsAtPictureTime();
     void recolouredFace();
+    void worldClockPicture();
     void iconFollowsIconClock();
 };
 
@@ -232,6 +233,35 @@ void TestClockPicture::recolouredFace()
     const QImage original = clockPicture(settings, 200);
     QCOMPARE(original.pixelColor(100, 60), QColor(255, 255, 255));
     QCOMPARE(original.pixelColor(100, 10), QColor(0, 0, 0));
+}
+
+void TestClockPicture::worldClockPicture()
+{
+    // A picture at another time, with the city below the middle.
+    ClockSettings settings = measuringClock(QString());
+    settings.hand_scale = 100;
+    settings.time_zone = QStringLiteral("Asia/Tokyo");
+    const QImage plain = clockPicture(settings, 200, QTime(3, 0, 45));
+    QVERIFY(handReach(plain, 270) > 60);
+    QCOMPARE(handReach(plain, 138), -1.0);
+
+    settings.zone_label = true;
+    const QImage labelled = clockPicture(settings, 200, QTime(3, 0, 45));
+    int changed = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (labelled.pixel(x, y) != plain.pixel(x, y)) {
+                ++changed;
+                QVERIFY2(y > 120 && y < 160 && x > 40 && x < 160,
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+    QVERIFY(changed > 20);
+
+    // A zone the system does not know gets no city: the clock tells local time.
+    settings.time_zone = QStringLiteral("Mars/Olympus_Mons");
+    QCOMPARE(clockPicture(settings, 200, QTime(3, 0, 45)), plain);
 }
 
 void TestClockPicture::iconFollowsIconClock()

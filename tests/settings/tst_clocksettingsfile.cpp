@@ -37,6 +37,7 @@ private slots:
     void badFilesGiveDefaults();
     void legacyLocations_data();
     void legacyLocations();
+    void unknownZoneWarnsOncePerFile();
     void roundTrip();
     void writerFormat();
     void saveIntoMissingDirectories();
@@ -258,6 +259,29 @@ void TestClockSettingsFile::readerRules_data()
                                   << R"("DEL @ 1")";
     QTest::newRow("last_display number") << QByteArray(R"({"last_display": 1})") << "last_display"
                                          << R"("")";
+    // time_zone and zone_label
+    QTest::newRow("time_zone missing") << QByteArray("{}") << "time_zone"
+                                       << R"("")";
+    QTest::newRow("time_zone") << QByteArray(R"({"time_zone": "Asia/Tokyo"})") << "time_zone"
+                               << R"("Asia/Tokyo")";
+    QTest::newRow("time_zone number") << QByteArray(R"({"time_zone": 9})") << "time_zone"
+                                      << R"("")";
+    QTest::newRow("time_zone null") << QByteArray(R"({"time_zone": null})") << "time_zone"
+                                    << R"("")";
+    QTest::newRow("time_zone empty") << QByteArray(R"({"time_zone": ""})") << "time_zone"
+                                     << R"("")";
+    // Kept, so the clock finds its zone again once the zone database has it.
+    QTest::newRow("time_zone unknown kept")
+        << QByteArray(R"({"time_zone": "Mars/Olympus_Mons"})") << "time_zone"
+        << R"("Mars/Olympus_Mons")";
+    QTest::newRow("zone_label missing") << QByteArray("{}") << "zone_label"
+                                        << "false";
+    QTest::newRow("zone_label") << QByteArray(R"({"zone_label": true})") << "zone_label"
+                                << "true";
+    QTest::newRow("zone_label string") << QByteArray(R"({"zone_label": "true"})") << "zone_label"
+                                       << "false";
+    QTest::newRow("zone_label number") << QByteArray(R"({"zone_label": 1})") << "zone_label"
+                                       << "true";
 }
 
 void TestClockSettingsFile::readerRules()
@@ -376,6 +400,29 @@ void TestClockSettingsFile::legacyLocations()
     }
 }
 
+void TestClockSettingsFile::unknownZoneWarnsOncePerFile()
+{
+    ConfigSandbox sandbox;
+    const QString mars = sandbox.root() + "/mars.cfg";
+    const QString tokyo = sandbox.root() + "/tokyo.cfg";
+    const QString local = sandbox.root() + "/local.cfg";
+    QVERIFY(writeFile(mars, R"({"time_zone": "Mars/Olympus_Mons", "size": 120})"));
+    QVERIFY(writeFile(tokyo, R"({"time_zone": "Asia/Tokyo"})"));
+    QVERIFY(writeFile(local, R"({"time_zone": ""})"));
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable("WARNING: unknown time zone \"Mars/Olympus_Mons\" in " + mars
+                                    + "; the clock shows local time"));
+    const ClockSettings s = loadClockSettings(mars);
+    QCOMPARE(s.time_zone, QString("Mars/Olympus_Mons"));
+    QCOMPARE(s.size, 120); // the rest of the file still counts
+    // Read again (the icon, a second window): no second warning.
+    QCOMPARE(loadClockSettings(mars).time_zone, QString("Mars/Olympus_Mons"));
+    // Known and empty zones say nothing.
+    QCOMPARE(loadClockSettings(tokyo).time_zone, QString("Asia/Tokyo"));
+    QCOMPARE(loadClockSettings(local).time_zone, QString());
+}
+
 void TestClockSettingsFile::roundTrip()
 {
     ConfigSandbox sandbox;
@@ -416,6 +463,8 @@ void TestClockSettingsFile::roundTrip()
                       DisplayPlacement {std::nullopt, {{"k", SavedPosition {1, 1, 0}}}, {}});
     s.layout_screen.insert("layout", "DEL U2720Q @ DP-1");
     s.last_display = "display";
+    s.time_zone = "America/Argentina/Buenos_Aires";
+    s.zone_label = true;
 
     const QString path = sandbox.configDir() + "/deep/er/clock.cfg";
     saveClockSettings(s, path);
@@ -447,11 +496,12 @@ void TestClockSettingsFile::writerFormat()
     const QByteArray bytes = readFile(path);
     QVERIFY(bytes.startsWith("{\n    \"always_on_top\": true,\n    \"center\": null,\n"
                              "    \"displays\": {\n    },\n"));
-    QVERIFY(bytes.contains("\n    \"x\": 120,\n    \"y\": null\n}"));
+    QVERIFY(bytes.contains("\n    \"time_zone\": \"\",\n"));
+    QVERIFY(bytes.contains("\n    \"x\": 120,\n    \"y\": null,\n    \"zone_label\": false\n}"));
 
     const QJsonObject o = QJsonDocument::fromJson(bytes).object();
     QStringList keys = o.keys();
-    QCOMPARE(keys.size(), 38);
+    QCOMPARE(keys.size(), 40);
     for (const char *legacy :
          {"opacity", "face_transparent", "smooth_minute", "ship_color", "ship_transparent"})
         QVERIFY(!o.contains(QLatin1String(legacy)));

@@ -43,6 +43,7 @@ private slots:
     void ordinalSuffixes();
     void tipText_data();
     void tipText();
+    void tipTextWithZone();
     void placement_data();
     void placement();
     void windowSetUp();
@@ -104,6 +105,17 @@ void TestTimeTip::tipText()
         + QString(lines).replace(QLatin1Char('|'), QStringLiteral("<br>"))
         + QStringLiteral("</div>");
     QCOMPARE(tipHtml(dateTime), expected);
+}
+
+void TestTimeTip::tipTextWithZone()
+{
+    // A clock with a zone names it on a fourth line.
+    const QDateTime dateTime(QDate(2026, 1, 15), QTime(10, 9, 23));
+    QCOMPARE(tipHtml(dateTime, QString::fromUtf8("Tokyo · JST · UTC+9")),
+             QString::fromUtf8("<div align=\"center\" style=\"line-height:125%\">Thursday<br>"
+                               "January 15<sup>th</sup>, 2026<br>10:09:23 AM<br>"
+                               "Tokyo · JST · UTC+9</div>"));
+    QCOMPARE(tipHtml(dateTime, QString()), tipHtml(dateTime));
 }
 
 void TestTimeTip::placement_data()
