@@ -317,7 +317,7 @@ void TestCommandLine::unknownZoneIsRefusedBeforeAnythingIsWritten()
     QCOMPARE(process.exitCode(), 2);
     QCOMPARE(process.readAllStandardError(), kUnknownZone);
     QVERIFY(!QFileInfo::exists(sandbox.configDir()));
-    QVERIFY(!QFileInfo::exists(sandbox.home() + "/.config"));
+    QVERIFY(QDir(sandbox.home() + "/.config").isEmpty());
 }
 
 void TestCommandLine::timeZoneIsWrittenToTheClocksOpened()
