@@ -55,15 +55,7 @@ int main(int argc, char *argv[])
 
     auto instance = std::make_unique<SingleInstance>(configDir());
     if (!instance->isPrimary()) {
-        if (options.timeZone) {
-            // The request a running copy takes has no room for a zone yet.
-            std::fputs("horalo: --time-zone cannot be handed to the copy already running; give "
-                       "it when no copy runs\n",
-                       stderr);
-            std::fflush(stderr);
-            return 2;
-        }
-        if (instance->send(requestFor(options)))
+        if (instance->send(requestFor(options), requestOptionsFor(options)))
             return 0;
         // The lock's own warning already said that no copy could be found.
         if (!instance->lockFailed())
@@ -84,8 +76,8 @@ int main(int argc, char *argv[])
 
     const auto openManage = [] { showManageClocks(); };
     QObject::connect(instance.get(), &SingleInstance::received, &app,
-                     [openManage](const QStringList &request) {
-                         handleRequest(*ClockManager::instance(), request, openManage);
+                     [openManage](const QStringList &request, const RequestOptions &options) {
+                         handleRequest(*ClockManager::instance(), request, options, openManage);
                      });
 
     ClockManager *manager = ClockManager::instance();

@@ -1,5 +1,6 @@
 #include "app/clockzones.h"
 
+#include "dialogs/settingsdialog.h"
 #include "registry/clockmanager.h"
 #include "settings/clocksettingsfile.h"
 #include "window/clockwindow.h"
@@ -8,6 +9,10 @@ void setClockZones(ClockManager &manager, const QStringList &paths, const QStrin
 {
     for (const QString &path : paths) {
         if (ClockWindow *window = manager.window(path)) {
+            // An open settings dialog would put its own zone back with its
+            // next change, Save or Cancel: it is cancelled first.
+            if (SettingsDialog *dialog = window->settingsDialog())
+                dialog->reject();
             ClockSettings settings = window->settings();
             settings.time_zone = zoneId;
             window->applySettings(settings);

@@ -90,7 +90,8 @@ QByteArray requestRefusalMessage(const CommandLineOptions &options)
         }
     }
     const QStringList words = requestFor(options);
-    if (!fitsInRequest(Request {QDir::currentPath(), words.first(), words.mid(1)}))
+    if (!fitsInRequest(
+            Request {QDir::currentPath(), words.first(), words.mid(1), requestOptionsFor(options)}))
         return "horalo: too many or too long --config names to hand to a running copy at once\n";
     return {};
 }
@@ -117,6 +118,11 @@ QStringList requestFor(const CommandLineOptions &options)
         : options.daemon               ? kRequestDaemon
                                        : kRequestManage;
     return QStringList {QString::fromLatin1(mode)} + options.configPaths;
+}
+
+RequestOptions requestOptionsFor(const CommandLineOptions &options)
+{
+    return RequestOptions {options.timeZone};
 }
 
 QStringList resolveConfigNames(const QStringList &values)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/request.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -36,8 +38,10 @@ QByteArray requestRefusalMessage(const CommandLineOptions &options);
 // no --config clock to set, --hide-all, or a zone the system does not know; else "".
 QByteArray timeZoneMessage(const CommandLineOptions &options);
 
-// The request a second copy hands to the running one: a mode word, then paths.
+// The request a second copy hands to the running one: a mode word, then
+// paths; and the options that go with it (--time-zone).
 QStringList requestFor(const CommandLineOptions &options);
+RequestOptions requestOptionsFor(const CommandLineOptions &options);
 
 // Each --config value resolved to a path, each path kept once, order kept.
 QStringList resolveConfigNames(const QStringList &values);

@@ -1,6 +1,7 @@
 #include "app/request.h"
 
 #include "app/commandline.h"
+#include "settings/timezones.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -18,6 +19,33 @@ QString absoluteAgainst(const QString &dir, const QString &path)
     return QDir::cleanPath(isAbsoluteRequestPath(path) ? path : dir + u'/' + path);
 }
 
+// Every option line starts so; a mode word or a path never comes first.
+constexpr QStringView kOptionPrefix = u"--";
+constexpr QLatin1String kTimeZoneLine("--time-zone=");
+
+QStringList optionLines(const RequestOptions &options)
+{
+    QStringList lines;
+    if (options.timeZone)
+        lines.append(kTimeZoneLine + *options.timeZone);
+    return lines;
+}
+
+// Takes one option line into options; false when it is not an option this
+// program knows, its value has the wrong form, or it came before.
+bool takeOption(const QString &line, RequestOptions &options)
+{
+    if (line.startsWith(kTimeZoneLine)) {
+        const QString id = line.mid(kTimeZoneLine.size());
+        // Only the form here; the running copy asks its own zone database.
+        if (options.timeZone || (!id.isEmpty() && !isWellFormedZoneId(id)))
+            return false;
+        options.timeZone = id;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool isAbsoluteRequestPath(const QString &path)
@@ -31,7 +59,10 @@ bool isAbsoluteRequestPath(const QString &path)
 
 QByteArray encodeRequest(const Request &request)
 {
-    return (QStringList {request.workingDir, request.mode} + request.paths).join(u'\n').toUtf8();
+    return (QStringList {request.workingDir} + optionLines(request.options)
+            + QStringList {request.mode} + request.paths)
+        .join(u'\n')
+        .toUtf8();
 }
 
 std::optional<Request> decodeRequest(QByteArrayView bytes)
@@ -49,21 +80,32 @@ std::optional<Request> decodeRequest(QByteArrayView bytes)
         return std::nullopt;
 
     const QStringList lines = text.split(u'\n');
-    if (lines.size() < 2 || !isAbsoluteRequestPath(lines.at(0)) || !isModeWord(lines.at(1)))
+    if (!isAbsoluteRequestPath(lines.at(0)))
         return std::nullopt;
     Request request;
     request.workingDir = lines.at(0);
-    request.mode = lines.at(1);
-    for (qsizetype i = 2; i < lines.size(); ++i) {
+    qsizetype i = 1;
+    for (; i < lines.size() && lines.at(i).startsWith(kOptionPrefix); ++i) {
+        if (!takeOption(lines.at(i), request.options))
+            return std::nullopt;
+    }
+    if (i == lines.size() || !isModeWord(lines.at(i)))
+        return std::nullopt;
+    request.mode = lines.at(i);
+    for (++i; i < lines.size(); ++i) {
         if (lines.at(i).isEmpty())
             return std::nullopt;
         request.paths.append(absoluteAgainst(request.workingDir, lines.at(i)));
     }
+    // A zone is for clocks that open.
+    if (request.options.timeZone
+        && (request.paths.isEmpty() || request.mode == QLatin1String(kRequestHideAll)))
+        return std::nullopt;
     return request;
 }
 
 bool fitsInRequest(const Request &request)
 {
-    return 2 + request.paths.size() <= kMaxRequestLines
+    return 2 + optionLines(request.options).size() + request.paths.size() <= kMaxRequestLines
         && encodeRequest(request).size() <= kMaxRequestBytes;
 }

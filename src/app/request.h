@@ -14,19 +14,36 @@
 // and there is no reply:
 //
 //   line 1     the sender's working directory, an absolute path
-//   line 2     the mode word: "manage", "daemon" or "hide-all"
-//   line 3...  one clock file path per line; a relative path is taken
+//   then       zero or more option lines, "--NAME=VALUE", each name once:
+//                --time-zone=ID  give the clocks of the paths below the
+//                                zone ID (an IANA id, or nothing for local
+//                                time) before they open; only with a path
+//                                and a mode other than "hide-all"
+//   then       the mode word: "manage", "daemon" or "hide-all"
+//   then       one clock file path per line; a relative path is taken
 //              relative to line 1, never to the running copy's own
 //              working directory
 //
+// The options come before the mode word so that a copy that knows none
+// refuses the request whole instead of taking an option for a clock file.
+//
 // Anything else is refused whole: more than kMaxRequestBytes bytes or
 // kMaxRequestLines lines, bytes that are not UTF-8, a NUL anywhere, a first
-// line that is not absolute, an unknown mode word, an empty path line.
+// line that is not absolute, an unknown or repeated option, an option value
+// of the wrong form, an unknown mode word, an empty path line.
+struct RequestOptions
+{
+    std::optional<QString> timeZone; // --time-zone; "" is local time
+
+    bool operator==(const RequestOptions &) const = default;
+};
+
 struct Request
 {
     QString workingDir;
     QString mode;
     QStringList paths;
+    RequestOptions options = {};
 
     bool operator==(const Request &) const = default;
 };

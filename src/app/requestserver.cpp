@@ -104,7 +104,7 @@ void RequestServer::onDisconnected(QLocalSocket *socket)
     socket->disconnect(this);
     socket->deleteLater();
     if (const std::optional<Request> request = decodeRequest(bytes))
-        emit received(QStringList {request->mode} + request->paths);
+        emit received(QStringList {request->mode} + request->paths, request->options);
 }
 
 void RequestServer::onTimeUp(QLocalSocket *socket)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/request.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -34,8 +36,9 @@ public:
     qsizetype openConnections() const { return m_connections.size(); }
 
 signals:
-    // A well-formed request: the mode word, then absolute clock file paths.
-    void received(const QStringList &request);
+    // A well-formed request: the mode word, then absolute clock file paths;
+    // and its options.
+    void received(const QStringList &request, const RequestOptions &options);
 
 private:
     struct Connection

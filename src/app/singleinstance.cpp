@@ -225,14 +225,15 @@ QString SingleInstance::primaryName() const
 #endif
 }
 
-bool SingleInstance::send(const QStringList &request)
+bool SingleInstance::send(const QStringList &request, const RequestOptions &options)
 {
     QElapsedTimer clock;
     clock.start();
     QString workingDir = QDir::currentPath();
     if (!isAbsoluteRequestPath(workingDir))
         workingDir = QDir::rootPath();
-    const QByteArray bytes = encodeRequest(Request {workingDir, request.value(0), request.mid(1)});
+    const QByteArray bytes =
+        encodeRequest(Request {workingDir, request.value(0), request.mid(1), options});
     if (!decodeRequest(bytes))
         return false;
 

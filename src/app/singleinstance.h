@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/request.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -42,16 +44,16 @@ public:
     // Where the primary listens; "" in other copies.
     QString serverName() const;
 
-    // Delivers request (a mode word, then paths) with this process's working
-    // directory to the primary, retrying while it cannot be reached yet; true
-    // when the whole request was written. A request the primary would refuse
-    // is never sent.
-    bool send(const QStringList &request);
+    // Delivers request (a mode word, then paths) and its options with this
+    // process's working directory to the primary, retrying while it cannot be
+    // reached yet; true when the whole request was written. A request the
+    // primary would refuse is never sent.
+    bool send(const QStringList &request, const RequestOptions &options = {});
 
 signals:
-    // A request from a later copy, its paths absolute; the primary emits it
-    // on its event loop.
-    void received(const QStringList &request);
+    // A request from a later copy, its paths absolute, and its options; the
+    // primary emits it on its event loop.
+    void received(const QStringList &request, const RequestOptions &options);
 
 private:
     void takeLock();

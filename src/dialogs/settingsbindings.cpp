@@ -1,6 +1,7 @@
 #include "dialogs/settingsbindings.h"
 
 #include "color/colorbutton.h"
+#include "dialogs/timezonebox.h"
 #include "settings/colortext.h"
 
 #include <QAbstractButton>
@@ -38,6 +39,8 @@ const ControlBinding kBindings[] = {
     {"wire_color", &S::wire_color},
     {"hour_mark_color", &S::hour_mark_color},
     {"minute_mark_color", &S::minute_mark_color},
+    {"time_zone", &S::time_zone},
+    {"zone_label", &S::zone_label},
 };
 
 void writeInt(QWidget *control, int value)
@@ -89,6 +92,8 @@ void writeBoundControls(const QWidget *root, const ClockSettings &settings, bool
         } else if (auto field = std::get_if<QString S::*>(&binding.field)) {
             if (auto *button = qobject_cast<ColorButton *>(control))
                 button->setColor(colorFromText(settings.*(*field), QColor()));
+            else if (auto *zones = qobject_cast<TimeZoneBox *>(control))
+                zones->setZoneId(settings.*(*field));
         }
     }
 }
@@ -107,6 +112,8 @@ void readBoundControls(const QWidget *root, ClockSettings &settings)
         } else if (auto field = std::get_if<QString S::*>(&binding.field)) {
             if (auto *button = qobject_cast<const ColorButton *>(control))
                 settings.*(*field) = colorText(button->color());
+            else if (auto *zones = qobject_cast<const TimeZoneBox *>(control))
+                settings.*(*field) = zones->zoneId();
         }
     }
 }

@@ -16,9 +16,10 @@ struct ControlBinding
     bool motion = false; // size and movement, which presets leave alone
 };
 
-// Sliders and spin boxes (int), check boxes (bool) and colour buttons
-// (colour text), in the order they are loaded: the mark sliders before the
-// boxes, the "random" and sync boxes before the opacity sliders they couple.
+// Sliders and spin boxes (int), check boxes (bool), colour buttons (colour
+// text) and the time zone box (a zone id), in the order they are loaded: the
+// mark sliders before the boxes, the "random" and sync boxes before the
+// opacity sliders they couple.
 std::span<const ControlBinding> controlBindings();
 
 // The control under root that shows binding's field, or null.
@@ -26,8 +27,8 @@ QWidget *boundControl(const QWidget *root, const ControlBinding &binding);
 
 // Shows every bound field of settings in its control; the motion fields only
 // withMotion. Sliders move with their signals (so coupled controls follow);
-// boxes and spin boxes change silently; a colour text that does not parse
-// leaves its button as it was.
+// boxes, spin boxes and the zone box change silently; a colour text that
+// does not parse leaves its button as it was.
 void writeBoundControls(const QWidget *root, const ClockSettings &settings, bool withMotion);
 // Copies every bound control's value into settings.
 void readBoundControls(const QWidget *root, ClockSettings &settings);

@@ -5,6 +5,7 @@
 #include "color/colorbutton.h"
 #include "config/paths.h"
 #include "dialogs/settingsbindings.h"
+#include "dialogs/timezonebox.h"
 #include "faces/facereference.h"
 #include "settings/colortext.h"
 #include "window/clockwindow.h"
@@ -165,9 +166,10 @@ void SettingsDialog::connectControls()
         connect(button, &ColorButton::colorSet, this, [this, button] { applyLive(button); });
     for (QAbstractButton *box : std::initializer_list<QAbstractButton *> {
              m_sameAsHour, m_secondEnabled, m_reverseTime, m_syncFaceWire, m_syncHandsMarks,
-             m_regenBox, m_quarterMarks, m_smoothSweep, m_counterClockwise})
+             m_regenBox, m_quarterMarks, m_smoothSweep, m_counterClockwise, m_zoneLabel})
         connect(box, &QAbstractButton::toggled, this, [this] { applyLive(); });
     connect(m_regenMinutes, &QSpinBox::valueChanged, this, [this] { applyLive(); });
+    connect(m_zoneBox, &TimeZoneBox::zoneChosen, this, [this] { applyLive(); });
 
     connect(m_faceRandom, &QCheckBox::toggled, this, &SettingsDialog::onFaceRandomToggled);
     connect(m_wireRandom, &QCheckBox::toggled, this, &SettingsDialog::onWireRandomToggled);

@@ -20,6 +20,7 @@ class QSlider;
 class QSpinBox;
 class QTabWidget;
 class QToolButton;
+class TimeZoneBox;
 struct FacePreset;
 
 // Edits the settings of one clock with a live preview: every change of a
@@ -138,6 +139,8 @@ private:
     QPushButton *m_pickButton = nullptr;
     QCheckBox *m_centerBox = nullptr;
     QLabel *m_locationLabel = nullptr;
+    TimeZoneBox *m_zoneBox = nullptr;
+    QCheckBox *m_zoneLabel = nullptr;
 
     // Marks tab.
     QCheckBox *m_quarterMarks = nullptr;

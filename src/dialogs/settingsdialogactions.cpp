@@ -4,11 +4,13 @@
 #include "dialogs/settingsdialog.h"
 
 #include "color/colorbutton.h"
+#include "dialogs/timezonebox.h"
 #include "drawing/clockpicture.h"
 #include "faces/facepresets.h"
 #include "faces/facereference.h"
 #include "settings/colorroll.h"
 #include "settings/colortext.h"
+#include "settings/timezones.h"
 #include "window/clockwindow.h"
 
 #include <QCheckBox>
@@ -116,6 +118,8 @@ void SettingsDialog::updateEnablement()
     m_minuteButton->setColor(sameAsHour ? m_hourButton->color()
                                         : colorFromText(m_minuteColorText, QColor()));
     m_secondButton->setEnabled(m_secondEnabled->isChecked());
+    // Local time has no city to write.
+    m_zoneLabel->setEnabled(isKnownTimeZone(m_zoneBox->zoneId()));
 
     const bool kaleidoscope = isKaleidoscopeShown();
     const bool recolor = m_coloringCombo->currentData().toBool();

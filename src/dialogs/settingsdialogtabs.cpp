@@ -4,6 +4,7 @@
 
 #include "color/colorbutton.h"
 #include "dialogs/readout.h"
+#include "dialogs/timezonebox.h"
 #include "window/clockwindow.h"
 
 #include <QButtonGroup>
@@ -234,7 +235,7 @@ QWidget *SettingsDialog::createHandsTab()
 {
     auto *tab = new QWidget;
     tab->setObjectName(QStringLiteral("handsTab"));
-    QGridLayout *grid = tabGrid(tab, 8);
+    QGridLayout *grid = tabGrid(tab, 10);
 
     m_smoothSweep = checkBox(
         "smooth_sweep", QStringLiteral("Smooth sweep hands"),
@@ -280,6 +281,22 @@ QWidget *SettingsDialog::createHandsTab()
     m_locationLabel->setTextFormat(Qt::RichText);
     grid->addWidget(rowLabel(QStringLiteral("Current location:")), 7, 0);
     grid->addWidget(m_locationLabel, 7, 1);
+
+    m_zoneBox = new TimeZoneBox;
+    m_zoneBox->setObjectName(QStringLiteral("time_zone"));
+    m_zoneBox->setToolTip(QStringLiteral(
+        "The time this clock tells: the computer's own, or that of any city in the world, "
+        "daylight saving included.\n\nType any part of a name to narrow the list, such as "
+        "\"tokyo\" or \"America/\". The clock changes once the text names a zone; a name it "
+        "does not know is never applied."));
+    grid->addWidget(rowLabel(QStringLiteral("Time zone")), 8, 0);
+    grid->addLayout(controlRow(8, {m_zoneBox}), 8, 1);
+
+    m_zoneLabel = checkBox("zone_label", QStringLiteral("show city on the dial"),
+                           QStringLiteral("Write the city's name on the dial below the pivot, "
+                                          "in the minute mark color, so a row of world clocks "
+                                          "says which is which."));
+    grid->addWidget(m_zoneLabel, 9, 1);
     return tab;
 }
 

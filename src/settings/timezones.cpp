@@ -1,5 +1,7 @@
 #include "settings/timezones.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -12,6 +14,33 @@ bool isZoneIdChar(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
         || c == u'_' || c == u'-' || c == u'+' || c == u':';
+}
+
+// Whether the system's zone database holds id. Qt lists the zones of its
+// zone table; the database has more (aliases such as US/Eastern, the Etc
+// zones). On Unix Qt also takes any name it cannot find as a POSIX TZ rule,
+// so "tokyo" or "Eur" would come out valid, as UTC under that name: there a
+// zone counts only when its file is where Qt looks for it. (id is well
+// formed: no dots, so it stays inside those directories.)
+bool inZoneDatabase(const QByteArray &id)
+{
+    if (QTimeZone::isTimeZoneIdAvailable(id))
+        return true;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    QStringList dirs;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    // Where Qt looks first from 6.6 on.
+    if (const QString tzdir = qEnvironmentVariable("TZDIR"); !tzdir.isEmpty())
+        dirs.append(tzdir);
+#endif
+    dirs << QStringLiteral("/usr/share/zoneinfo") << QStringLiteral("/usr/lib/zoneinfo");
+    const QString name = QString::fromLatin1(id);
+    return std::any_of(dirs.begin(), dirs.end(), [&name](const QString &dir) {
+        return QFileInfo(dir + u'/' + name).isFile();
+    });
+#else
+    return true;
+#endif
 }
 
 } // namespace
@@ -30,7 +59,10 @@ std::optional<QTimeZone> findTimeZone(const QString &id)
 {
     if (!isWellFormedZoneId(id))
         return std::nullopt;
-    QTimeZone zone(id.toLatin1());
+    const QByteArray name = id.toLatin1();
+    if (!inZoneDatabase(name))
+        return std::nullopt;
+    QTimeZone zone(name);
     if (!zone.isValid())
         return std::nullopt;
     return zone;

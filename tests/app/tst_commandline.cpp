@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 #include "config/paths.h"
+#include "registry/clockindex.h"
 #include "settings/clocksettingsfile.h"
 #include "testing.h"
 
@@ -84,7 +85,7 @@ private slots:
     void timeZoneOption();
     void unknownZoneIsRefusedBeforeAnythingIsWritten();
     void timeZoneIsWrittenToTheClocksOpened();
-    void secondStartDoesNotDropTheZone();
+    void secondStartHandsTheZoneOver();
     void runsWithoutZoneDatabase();
 };
 
@@ -284,6 +285,10 @@ void TestCommandLine::timeZoneOption_data()
         << QByteArray("horalo: --hide-all puts the clocks away; --time-zone has no clock to set\n");
     QTest::newRow("unknown zone") << QStringList {"-c", "a", "--time-zone", "Mars/Olympus_Mons"}
                                   << "Mars/Olympus_Mons" << kUnknownZone;
+    QTest::newRow("a city alone is no zone")
+        << QStringList {"-c", "a", "--time-zone", "tokyo"} << "tokyo"
+        << QByteArray("horalo: \"tokyo\" is not a time zone this system knows; give an IANA "
+                      "name such as Europe/Paris or America/New_York\n");
     QTest::newRow("a path is no zone")
         << QStringList {"-c", "a", "--time-zone", "Asia/../Asia/Tokyo"} << "Asia/../Asia/Tokyo"
         << QByteArray("horalo: \"Asia/../Asia/Tokyo\" is not a time zone this system knows; give "
@@ -358,26 +363,46 @@ void TestCommandLine::timeZoneIsWrittenToTheClocksOpened()
     QCOMPARE(loadClockSettings(tokyo).time_zone, QString());
 }
 
-void TestCommandLine::secondStartDoesNotDropTheZone()
+void TestCommandLine::secondStartHandsTheZoneOver()
 {
-    // The running copy's request has no room for a zone: a second start that
-    // asks for one says so rather than opening the clock in the wrong zone.
+    // "horalo -c tokyo --time-zone Asia/Tokyo" while a copy runs: the running
+    // copy gives the clocks the zone before it opens them, and the second
+    // start ends with 0. (tests/e2e/worldclock.sh shows the city appear on
+    // the running clock.)
     ConfigSandbox sandbox;
+    const QString tokyo = sandbox.configDir() + "/tokyo.cfg";
+    const QString osaka = sandbox.configDir() + "/osaka.cfg";
+    QVERIFY(writeFile(tokyo, R"({"size": 120, "hour_color": "#123456", "zone_label": true})"));
     QProcess primary;
     primary.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    startHoralo(primary, sandbox, horaloBinary(), {"-d"});
+    startHoralo(primary, sandbox, horaloBinary(), {"-d", "-c", "tokyo"});
     QVERIFY(waitUntilUp(primary));
+    QTRY_VERIFY(loadClockIndex().indexOfFile("tokyo.cfg") >= 0); // open, in local time
 
     QProcess second;
     startHoralo(second, sandbox, horaloBinary(),
-                {"-d", "-c", "tokyo", "--time-zone", "Asia/Tokyo"});
+                {"-d", "-c", "tokyo", "-c", "osaka", "--time-zone", "Asia/Tokyo"});
     QVERIFY(second.waitForFinished(30000));
-    QCOMPARE(second.exitCode(), 2);
-    QCOMPARE(second.readAllStandardError(),
-             QByteArray("horalo: --time-zone cannot be handed to the copy already running; give "
-                        "it when no copy runs\n"));
-    QVERIFY(!QFileInfo::exists(sandbox.configDir() + "/tokyo.cfg"));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(!second.readAllStandardError().contains("horalo:"));
+
+    // The open clock saved its zone at once; the other one was written with
+    // it and then opened.
+    QTRY_COMPARE(loadClockSettings(tokyo).time_zone, QString("Asia/Tokyo"));
+    QTRY_VERIFY(loadClockIndex().indexOfFile("osaka.cfg") >= 0);
+    QCOMPARE(loadClockSettings(osaka).time_zone, QString("Asia/Tokyo"));
+    QCOMPARE(primary.state(), QProcess::Running);
+
+    // The running clock holds the zone itself: what it saves as it closes
+    // keeps it, with everything else it had.
     QVERIFY(endsWithSigterm(primary));
+    const ClockSettings t = loadClockSettings(tokyo);
+    QCOMPARE(t.time_zone, QString("Asia/Tokyo"));
+    QCOMPARE(t.size, 120);
+    QCOMPARE(t.hour_color, QString("#123456"));
+    QVERIFY(t.zone_label);
+    QCOMPARE(loadClockSettings(osaka).time_zone, QString("Asia/Tokyo"));
 }
 
 void TestCommandLine::runsWithoutZoneDatabase()

@@ -32,6 +32,11 @@ void TestRequest::encodes_data()
                                << QByteArray("/\nmanage\n/a/b.cfg\n/c d/e.cfg");
     QTest::newRow("non-ASCII") << Request {"/home/jürgen", "hide-all", {"/home/jürgen/時計.cfg"}}
                                << QString("/home/jürgen\nhide-all\n/home/jürgen/時計.cfg").toUtf8();
+    QTest::newRow("a zone before the mode word")
+        << Request {"/w", "manage", {"/w/tokyo.cfg"}, {"Asia/Tokyo"}}
+        << QByteArray("/w\n--time-zone=Asia/Tokyo\nmanage\n/w/tokyo.cfg");
+    QTest::newRow("local time") << Request {"/w", "daemon", {"/a.cfg", "/b.cfg"}, {""}}
+                                << QByteArray("/w\n--time-zone=\ndaemon\n/a.cfg\n/b.cfg");
 }
 
 void TestRequest::encodes()
@@ -64,6 +69,16 @@ void TestRequest::decodes_data()
         << QByteArray("/w/\nmanage\na.cfg") << Request {"/w/", "manage", {"/w/a.cfg"}};
     QTest::newRow("blanks and a carriage return belong to the name")
         << QByteArray("/w\nmanage\n a b .cfg\r") << Request {"/w", "manage", {"/w/ a b .cfg\r"}};
+    QTest::newRow("a zone for a relative path")
+        << QByteArray("/w\n--time-zone=America/Argentina/Buenos_Aires\ndaemon\nba.cfg")
+        << Request {"/w", "daemon", {"/w/ba.cfg"}, {"America/Argentina/Buenos_Aires"}};
+    // The running copy asks its own zone database; the form is all that counts here.
+    QTest::newRow("a zone of the right form")
+        << QByteArray("/w\n--time-zone=Mars/Olympus_Mons\nmanage\n/m.cfg")
+        << Request {"/w", "manage", {"/m.cfg"}, {"Mars/Olympus_Mons"}};
+    QTest::newRow("after the mode word an option is a file name")
+        << QByteArray("/w\nmanage\n--time-zone=UTC")
+        << Request {"/w", "manage", {"/w/--time-zone=UTC"}};
 }
 
 void TestRequest::decodes()
@@ -94,6 +109,18 @@ void TestRequest::refuses_data()
     QTest::newRow("cut UTF-8 at the end") << QByteArray("/w\nmanage\n/a\xc3");
     QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf/w\nmanage");
     QTest::newRow("noise") << QByteArray("\x13\x88\xfe\x01\nzz\n\n\n\x7f");
+    QTest::newRow("unknown option") << QByteArray("/w\n--colour=red\nmanage\n/a.cfg");
+    QTest::newRow("option without a value") << QByteArray("/w\n--time-zone\nmanage\n/a.cfg");
+    QTest::newRow("option in capitals") << QByteArray("/w\n--TIME-ZONE=UTC\nmanage\n/a.cfg");
+    QTest::newRow("option twice") << QByteArray(
+        "/w\n--time-zone=UTC\n--time-zone=UTC\nmanage\n/a.cfg");
+    QTest::newRow("zone that is a path")
+        << QByteArray("/w\n--time-zone=../../etc/passwd\nmanage\n/a.cfg");
+    QTest::newRow("zone with blanks") << QByteArray("/w\n--time-zone= UTC\nmanage\n/a.cfg");
+    QTest::newRow("zone without a clock") << QByteArray("/w\n--time-zone=UTC\nmanage");
+    QTest::newRow("zone with hide-all") << QByteArray("/w\n--time-zone=UTC\nhide-all\n/a.cfg");
+    QTest::newRow("options and no mode word") << QByteArray("/w\n--time-zone=UTC");
+    QTest::newRow("zone before the directory") << QByteArray("--time-zone=UTC\n/w\nmanage\n/a.cfg");
     QTest::newRow("too many lines")
         << QByteArray("/w\nmanage" + QByteArray("\n/a.cfg").repeated(kMaxRequestLines - 1));
     QTest::newRow("too long") << QByteArray("/w\nmanage\n/"
@@ -117,6 +144,15 @@ void TestRequest::limits()
     manyLines.paths.append("/one-more.cfg");
     QVERIFY(!fitsInRequest(manyLines));
     QVERIFY(!decodeRequest(encodeRequest(manyLines)));
+
+    // An option line counts as a line.
+    Request zoned {"/w", "manage", {}, {"UTC"}};
+    zoned.paths = manyLines.paths.mid(0, kMaxRequestLines - 3);
+    QVERIFY(fitsInRequest(zoned));
+    QCOMPARE(decodeRequest(encodeRequest(zoned)), zoned);
+    zoned.paths.append("/one-more.cfg");
+    QVERIFY(!fitsInRequest(zoned));
+    QVERIFY(!decodeRequest(encodeRequest(zoned)));
 
     Request longest {"/w", "manage", {}};
     longest.paths.append(u'/' + QString(kMaxRequestBytes - 11, u'a'));

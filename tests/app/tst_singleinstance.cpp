@@ -229,18 +229,26 @@ void TestSingleInstance::onePrimaryPerDirectory()
 void TestSingleInstance::requestsArrive_data()
 {
     QTest::addColumn<QStringList>("request");
+    QTest::addColumn<RequestOptions>("options");
 
-    QTest::newRow("one word") << QStringList {"daemon"};
+    QTest::newRow("one word") << QStringList {"daemon"} << RequestOptions {};
     QTest::newRow("manage and two paths")
-        << QStringList {"manage", "/home/me/horalo/world.cfg", "/srv/clocks/b c.cfg"};
+        << QStringList {"manage", "/home/me/horalo/world.cfg", "/srv/clocks/b c.cfg"}
+        << RequestOptions {};
     QTest::newRow("non-ASCII path")
-        << QStringList {"manage", "/home/jürgen/Uhren/küche 時計 🕰.cfg"};
-    QTest::newRow("hide-all") << QStringList {"hide-all"};
+        << QStringList {"manage", "/home/jürgen/Uhren/küche 時計 🕰.cfg"}
+        << RequestOptions {};
+    QTest::newRow("hide-all") << QStringList {"hide-all"} << RequestOptions {};
+    QTest::newRow("a zone") << QStringList {"daemon", "/home/me/horalo/tokyo.cfg"}
+                            << RequestOptions {"Asia/Tokyo"};
+    QTest::newRow("local time") << QStringList {"manage", "/home/me/horalo/tokyo.cfg"}
+                                << RequestOptions {""};
 }
 
 void TestSingleInstance::requestsArrive()
 {
     QFETCH(QStringList, request);
+    QFETCH(RequestOptions, options);
     QTemporaryDir root;
     SingleInstance primary(root.path());
     QVERIFY(primary.isPrimary());
@@ -248,9 +256,10 @@ void TestSingleInstance::requestsArrive()
 
     SingleInstance second(root.path());
     QVERIFY(!second.isPrimary());
-    QVERIFY(second.send(request));
+    QVERIFY(second.send(request, options));
     QTRY_COMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(0).toStringList(), request);
+    QVERIFY(spy.at(0).at(1).value<RequestOptions>() == options);
 }
 
 void TestSingleInstance::malformedRequestsEmitNothing()
@@ -262,12 +271,16 @@ void TestSingleInstance::malformedRequestsEmitNothing()
     QVERIFY(writeRaw(primary.serverName(), ""));
     QVERIFY(writeRaw(primary.serverName(), "manage\n/a.cfg")); // no working directory
     QVERIFY(writeRaw(primary.serverName(), "/w\nopen\n/a.cfg"));
+    QVERIFY(writeRaw(primary.serverName(), "/w\n--colour=red\nmanage\n/a.cfg"));
     QVERIFY(writeRaw(primary.serverName(), "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"));
     SingleInstance second(root.path());
     // Nor does a sender ever send what the primary would refuse.
     QVERIFY(!second.send({}));
     QVERIFY(!second.send({""}));
     QVERIFY(!second.send({"manage", ""}));
+    QVERIFY(!second.send({"manage"}, {"UTC"})); // a zone with no clock
+    QVERIFY(!second.send({"hide-all", "/a.cfg"}, {"UTC"}));
+    QVERIFY(!second.send({"manage", "/a.cfg"}, {"Asia/../etc"}));
     // A real request after them shows they were handled, and handled as nothing.
     QVERIFY(second.send({"daemon"}));
     QTRY_COMPARE(spy.size(), 1);

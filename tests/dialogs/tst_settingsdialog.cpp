@@ -133,6 +133,7 @@ void TestSettingsDialog::controlsReachTheClockLive_data()
     const QByteArray random =
         R"({"size": 200, "x": 100, "y": 100, "face_color_rolled": true, "face_regen": true})";
     const QByteArray spinning = R"({"size": 200, "x": 100, "y": 100, "face_spin": 30})";
+    const QByteArray tokyo = R"({"size": 200, "x": 100, "y": 100, "time_zone": "Asia/Tokyo"})";
     auto row = [&](const char *name, const QByteArray &file, const char *control,
                    const QVariant &value, const char *key, const QJsonValue &expected) {
         QTest::newRow(name) << file << QString(control) << value << QString(key) << expected;
@@ -169,6 +170,7 @@ void TestSettingsDialog::controlsReachTheClockLive_data()
         "#56789a");
     row("minute mark colour", plain, "minute_mark_color", QColor("#6789ab"), "minute_mark_color",
         "#6789ab");
+    row("city on the dial", tokyo, "zone_label", true, "zone_label", true);
     row("hour marks off", plain, "hourMarksEnabled", false, "mark_scale", 0);
     row("minute marks off", plain, "minuteMarksEnabled", false, "minute_mark_scale", 0);
 }
@@ -229,6 +231,16 @@ void TestSettingsDialog::loadThenReadGivesTheRecord_data()
     QTest::newRow("face colour that does not parse")
         << QByteArray(R"({"face_color": "pale", "minute_color": "nope"})") << QString() << false;
     QTest::newRow("pivot") << QByteArray(R"({"center": [0.25, 0.75]})") << QString() << false;
+    QTest::newRow("world clock") << QByteArray(
+        R"({"time_zone": "Asia/Kolkata", "zone_label": true})")
+                                 << QString() << false;
+    QTest::newRow("city label kept for local time")
+        << QByteArray(R"({"time_zone": "", "zone_label": true})") << QString() << false;
+    QTest::newRow("zone the system does not know")
+        << QByteArray(R"({"time_zone": "Mars/Olympus_Mons"})") << QString() << false;
+    QTest::newRow("world clock with a preset")
+        << QByteArray(R"({"time_zone": "America/St_Johns", "zone_label": true})") << "Ember"
+        << false;
     QTest::newRow("built-in face")
         << QByteArray(R"({"face_svg": "builtin:honeycomb", "face_default": false})") << QString()
         << false;

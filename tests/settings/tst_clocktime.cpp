@@ -66,6 +66,11 @@ void TestClockTime::zoneIds_data()
     QTest::newRow("alias") << "US/Eastern" << true << true;
     QTest::newRow("no such city") << "Mars/Olympus_Mons" << true << false;
     QTest::newRow("wrong case") << "asia/tokyo" << true << false;
+    QTest::newRow("old-style zone file") << "EST5EDT" << true << true;
+    // Not a zone, though Qt would read it as a POSIX rule of UTC so named.
+    QTest::newRow("a city alone") << "tokyo" << true << false;
+    QTest::newRow("the start of an id") << "Eur" << true << false;
+    QTest::newRow("a POSIX rule") << "ABC-3" << true << false;
     QTest::newRow("empty") << "" << false << false;
     // The database would find these files; they never get that far.
     QTest::newRow("dot dot") << "Asia/../Asia/Tokyo" << false << false;
