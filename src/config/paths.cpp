@@ -113,3 +113,27 @@ QString withCfgSuffix(const QString &name)
 {
     return name + QStringLiteral(".cfg");
 }
+
+QStringList legacySettingsPaths()
+{
+    const QString home = QDir::homePath();
+    return {
+        joined(configDir(), QLatin1String(kLegacySettingsFile)),
+        home + QStringLiteral("/.config/horalo/horalo.cfg"),
+        home + QStringLiteral("/.config/tessaly/tessaly.cfg"),
+    };
+}
+
+bool isOwnFile(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    QStringList own = legacySettingsPaths();
+    own << indexPath() << legacyIndexPath() << joined(configDir(), QLatin1String(kLockFile))
+        << joined(configDir(), QLatin1String(kChannelFile));
+    for (const QString &file : std::as_const(own)) {
+        if (sameFile(path, file))
+            return true;
+    }
+    return false;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where horalo keeps its files and how a clock's file maps to its name.
 // All of these are pure functions of their input, the environment and the
@@ -41,3 +42,12 @@ QString withCfgSuffix(const QString &name);
 
 // Whether two paths name the same file as the file system sees it.
 bool sameFile(const QString &a, const QString &b);
+
+// The older settings files a default clock without its own file reads once,
+// in the order they are tried.
+QStringList legacySettingsPaths();
+
+// Whether path is one of the program's own files rather than a clock's: the
+// index under either name, a legacy settings file, the lock or the channel
+// file. These are never opened, written or listed as clocks.
+bool isOwnFile(const QString &path);

@@ -175,12 +175,7 @@ QJsonObject displaysToJson(const QMap<QString, DisplayPlacement> &displays)
 // The first legacy file that exists, for a default clock whose own file is missing.
 QString legacySettingsPath()
 {
-    const QString home = QDir::homePath();
-    const QString candidates[] = {
-        configDir() + u'/' + QLatin1String(kLegacySettingsFile),
-        home + QStringLiteral("/.config/horalo/horalo.cfg"),
-        home + QStringLiteral("/.config/tessaly/tessaly.cfg"),
-    };
+    const QStringList candidates = legacySettingsPaths();
     for (const QString &candidate : candidates) {
         if (QFileInfo::exists(candidate))
             return candidate;
