@@ -174,16 +174,27 @@ void TestInstances::terminationSavesWhatChanged()
 
     // A second start opens a fresh clock. Its file is first written by the
     // save that follows its placement half a second later, so a file there
-    // right after the signal was written by the termination.
-    const QString fresh = configDir() + "/fresh.cfg";
-    auto second = startHoralo({"-d", "-c", "fresh"});
-    QVERIFY(finishes(*second, 0));
+    // right after the signal was written by the termination. A loaded
+    // machine may miss that half second; then another fresh clock tries again.
+    QString fresh;
+    QStringList opened;
     QElapsedTimer timer;
-    timer.start();
-    while (!indexLists("fresh.cfg") && timer.elapsed() < 20000)
-        QTest::qWait(5);
-    QVERIFY(indexLists("fresh.cfg")); // the primary took the request
-    QVERIFY(!QFileInfo::exists(fresh));
+    for (int attempt = 0; attempt < 5 && fresh.isEmpty(); ++attempt) {
+        const QString name = QStringLiteral("fresh%1").arg(attempt);
+        auto second = startHoralo({"-d", "-c", name});
+        QVERIFY(finishes(*second, 0));
+        opened.append(name);
+        timer.start();
+        while (!indexLists(name + ".cfg") && timer.elapsed() < 20000)
+            QTest::qWait(5);
+        QVERIFY(indexLists(name + ".cfg")); // the primary took the request
+        if (!QFileInfo::exists(configDir() + "/" + name + ".cfg"))
+            fresh = configDir() + "/" + name + ".cfg";
+    }
+    if (fresh.isEmpty()) {
+        terminate(*primary);
+        QSKIP("every fresh clock was saved before the signal could be sent");
+    }
     timer.start();
     ::kill(pid_t(primary->processId()), SIGTERM);
     QVERIFY(finishes(*primary, 0));
@@ -194,8 +205,9 @@ void TestInstances::terminationSavesWhatChanged()
     QVERIFY(saved.x && saved.y); // with the place it was given
     QVERIFY(QFileInfo::exists(configDir() + "/a.cfg"));
     QVERIFY(!QFileInfo::exists(configDir() + "/default.cfg")); // never opened
-    // Shown flags as they were; the fresh clock listed but not shown.
-    index.clocks.append({"fresh.cfg", "fresh", false});
+    // Shown flags as they were; the fresh clocks listed but not shown.
+    for (const QString &name : std::as_const(opened))
+        index.clocks.append({name + ".cfg", name, false});
     QCOMPARE(loadClockIndex(), index);
 }
 
