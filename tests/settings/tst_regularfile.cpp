@@ -39,6 +39,8 @@ bool createThing(const QString &path, const QString &kind, const QByteArray &con
     if (kind == "socket")
         return server.listen(path);
     if (kind == "device")
+        return QFile::link("/dev/null", path);
+    if (kind == "endless device")
         return QFile::link("/dev/zero", path);
     if (kind == "link to regular")
         return writeFile(dir + "/target", contents) && QFile::link(dir + "/target", path);
@@ -73,7 +75,8 @@ void TestRegularFile::readsOnlyRegularFiles_data()
     QTest::newRow("fifo") << "fifo" << QByteArray() << kMaxFileSize << false;
     QTest::newRow("link to a fifo") << "link to fifo" << QByteArray() << kMaxFileSize << false;
     QTest::newRow("socket") << "socket" << QByteArray() << kMaxFileSize << false;
-    QTest::newRow("endless device") << "device" << QByteArray() << kMaxFileSize << false;
+    QTest::newRow("device") << "device" << QByteArray() << kMaxFileSize << false;
+    QTest::newRow("endless device") << "endless device" << QByteArray() << kMaxFileSize << false;
     QTest::newRow("dangling link") << "dangling link" << QByteArray() << kMaxFileSize << false;
 }
 
@@ -124,7 +127,7 @@ void TestRegularFile::copyRefusesAnythingButARegularFile_data()
     QTest::newRow("missing") << "missing";
     QTest::newRow("directory") << "directory";
     QTest::newRow("fifo") << "fifo";
-    QTest::newRow("endless device") << "device";
+    QTest::newRow("device") << "device"; // never an endless one: a copy would fill the disk
 }
 
 void TestRegularFile::copyRefusesAnythingButARegularFile()
