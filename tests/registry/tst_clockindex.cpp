@@ -1,7 +1,10 @@
 #include "config/paths.h"
 #include "registry/clockindex.h"
+#include "settings/regularfile.h"
 #include "testing.h"
+#include "watchdog.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -49,6 +52,13 @@ private slots:
     void failedSavesKeepTheOldFile();
     void lookups();
     void canonicalPaths();
+    void ownFilesAreLeftOut_data();
+    void ownFilesAreLeftOut();
+    void entryLimit();
+    void fifoReadsAsNoIndex();
+    void writerKeepsToTheReadersLimit_data();
+    void writerKeepsToTheReadersLimit();
+    void unreadableIndexIsKeptBeforeSaving();
 };
 
 void TestClockIndex::reading_data()
@@ -367,6 +377,125 @@ void TestClockIndex::canonicalPaths()
     QVERIFY(QDir::setCurrent(cwd));
     QCOMPARE(relative, dir + "/Kitchen.cfg");
     QCOMPARE(missing, dir + "/Missing.cfg");
+}
+
+void TestClockIndex::ownFilesAreLeftOut_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("index") << "horalos.cfg";
+    QTest::newRow("legacy index") << "clocks.cfg";
+    QTest::newRow("legacy settings") << "horalo.cfg";
+    QTest::newRow("lock") << "horalo.lock";
+    QTest::newRow("channel") << "horalo.channel";
+    QTest::newRow("link to the index") << "link.cfg";
+}
+
+void TestClockIndex::ownFilesAreLeftOut()
+{
+    QFETCH(QString, file);
+    ConfigSandbox sandbox;
+    const QByteArray json = "{\"clocks\": [{\"file\": \"a.cfg\", \"name\": \"A\"}, "
+                            "{\"file\": \""
+        + file.toUtf8() + "\", \"name\": \"Own\"}, {\"file\": \"" + file.toUtf8() + "\"}]}";
+    QVERIFY(writeFile(indexPath(), json));
+    QVERIFY(QFile::link(indexPath(), sandbox.configDir() + "/link.cfg"));
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable("WARNING: " + indexPath() + " lists " + file
+                                    + ", one of horalo's own files; it is left out"));
+    QCOMPARE(entries(loadClockIndex()), QString("default.cfg|Default|1;a.cfg|A|1"));
+}
+
+void TestClockIndex::entryLimit()
+{
+    ConfigSandbox sandbox;
+    QJsonArray clocks;
+    for (int i = 0; i <= kMaxClockEntries; ++i)
+        clocks.append(QJsonObject {{"file", QString("c%1.cfg").arg(i)}, {"show", false}});
+    clocks.append(QJsonObject {{"file", "c0.cfg"}}); // a late duplicate changes nothing
+    QVERIFY(writeFile(indexPath(), QJsonDocument(QJsonObject {{"clocks", clocks}}).toJson()));
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QString("WARNING: %1 lists more than %2 clocks; the rest are "
+                                            "left out")
+                                        .arg(indexPath())
+                                        .arg(kMaxClockEntries)));
+    const ClockIndex index = loadClockIndex();
+    QCOMPARE(index.clocks.size(), kMaxClockEntries + 1); // and the default clock first
+    QCOMPARE(index.clocks.first().file, QString("default.cfg"));
+    QCOMPARE(index.clocks.last().file, QString("c%1.cfg").arg(kMaxClockEntries - 1));
+
+    // Exactly at the limit nothing is left out and nothing is said.
+    clocks.removeLast();
+    clocks.removeLast();
+    QVERIFY(writeFile(indexPath(), QJsonDocument(QJsonObject {{"clocks", clocks}}).toJson()));
+    QCOMPARE(loadClockIndex().clocks.size(), kMaxClockEntries + 1);
+}
+
+void TestClockIndex::fifoReadsAsNoIndex()
+{
+    ConfigSandbox sandbox;
+    createFiles(sandbox.configDir(), {"Kitchen.cfg"});
+    QVERIFY(makeFifo(indexPath()));
+    const auto index = resultWithoutBlocking(indexPath(), [] { return loadClockIndex(); });
+    QVERIFY2(index, "reading blocked on the FIFO");
+    QCOMPARE(entries(*index), QString("default.cfg|Default|1;Kitchen.cfg|Kitchen|0"));
+}
+
+void TestClockIndex::writerKeepsToTheReadersLimit_data()
+{
+    QTest::addColumn<int>("overLimit"); // bytes the written file would have beyond the limit
+    QTest::newRow("at the limit") << 0;
+    QTest::newRow("one byte over") << 1;
+}
+
+void TestClockIndex::writerKeepsToTheReadersLimit()
+{
+    QFETCH(int, overLimit);
+    ConfigSandbox sandbox;
+
+    // A long name brings the written file to the size wanted.
+    ClockIndex big = defaultClockIndex();
+    big.clocks.append({"long.cfg", QString(), false});
+    QVERIFY(saveClockIndex(big));
+    const qint64 base = QFileInfo(indexPath()).size();
+    big.clocks.last().name = QString(kMaxFileSize - base + overLimit, u'n');
+
+    const ClockIndex old = defaultClockIndex();
+    QVERIFY(saveClockIndex(old));
+    const QByteArray before = readFile(indexPath());
+    if (overLimit > 0)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("WARNING: could not save " + indexPath()));
+    QCOMPARE(saveClockIndex(big), overLimit <= 0);
+    if (overLimit > 0) {
+        QCOMPARE(readFile(indexPath()), before);
+    } else {
+        QCOMPARE(QFileInfo(indexPath()).size(), kMaxFileSize + overLimit);
+        QCOMPARE(loadClockIndex(), big); // what is written can be read back
+    }
+    QCOMPARE(QDir(sandbox.configDir()).entryList(QDir::Files), QStringList {"horalos.cfg"});
+}
+
+void TestClockIndex::unreadableIndexIsKeptBeforeSaving()
+{
+    ConfigSandbox sandbox;
+    createFiles(sandbox.configDir(), {"Kitchen.cfg"});
+    const QByteArray typo = "{\"clocks\": [{\"file\": \"Kitchen.cfg\", \"show\": true},, "
+                            "{\"file\": \"Hall.cfg\"}]}";
+    QVERIFY(writeFile(indexPath(), typo));
+    const QString copy = indexPath() + ".bad";
+
+    ClockIndex index = loadClockIndex();
+    QCOMPARE(entries(index), QString("default.cfg|Default|1;Kitchen.cfg|Kitchen|0"));
+    index.clocks[1].show = true;
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable("WARNING: could not read " + indexPath()
+                                    + "; its contents are kept in " + copy));
+    QVERIFY(saveClockIndex(index));
+    QCOMPARE(readFile(copy), typo);
+    QCOMPARE(loadClockIndex(), index);
+    // The copy is no clock of the directory.
+    QCOMPARE(entries(defaultClockIndex()), QString("default.cfg|Default|1;Kitchen.cfg|Kitchen|0"));
 }
 
 QTEST_GUILESS_MAIN(TestClockIndex)
