@@ -11,6 +11,7 @@
 #include "config/paths.h"
 #include "dialogs/manageclocks.h"
 #include "registry/clockmanager.h"
+#include "settings/staletemporaries.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -69,6 +70,10 @@ int main(int argc, char *argv[])
     // With no running copy to reach there is nothing to put away.
     if (options.hideAll)
         return 0;
+    // Only the copy holding the lock clears what a killed save left behind: a
+    // copy carrying on without the channel could remove a save under way.
+    if (instance->isPrimary())
+        removeStaleTemporaries(configDir());
     if (arguments.throughXWayland()) {
         std::fputs(kXWaylandNote, stderr);
         std::fflush(stderr);
