@@ -42,6 +42,8 @@ int main(int argc, char *argv[])
     if (refusal.isEmpty())
         refusal = requestRefusalMessage(options);
     if (refusal.isEmpty())
+        refusal = ownFileMessage(options);
+    if (refusal.isEmpty())
         refusal = timeZoneMessage(options);
     if (!refusal.isEmpty()) {
         std::fputs(refusal.constData(), stderr);

@@ -123,11 +123,15 @@ ClockIndex defaultClockIndex()
         QLatin1String(kLegacyIndexFile),
         QLatin1String(kLegacySettingsFile),
     };
+    // "*.cfg" as the file system spells names: on Linux clocks.CFG is no clock.
+    constexpr QDir::Filters matchCase =
+        kFileNameCase == Qt::CaseSensitive ? QDir::Filters(QDir::CaseSensitive) : QDir::Filters();
     QStringList files =
-        QDir(configDir()).entryList({QStringLiteral("*.cfg")}, QDir::Files, QDir::NoSort);
+        QDir(configDir())
+            .entryList({QStringLiteral("*.cfg")}, QDir::Files | matchCase, QDir::NoSort);
     std::sort(files.begin(), files.end());
     for (const QString &file : std::as_const(files)) {
-        if (!reserved.contains(file))
+        if (!reserved.contains(file, kFileNameCase))
             index.clocks.append(ClockEntry {file, QFileInfo(file).completeBaseName(), false});
     }
     return index;
@@ -166,8 +170,5 @@ bool saveClockIndex(const ClockIndex &index)
 
 QString canonicalPath(const QString &path)
 {
-    const QFileInfo info(path.isEmpty() ? defaultConfigPath() : path);
-    if (info.exists())
-        return info.canonicalFilePath();
-    return QDir::cleanPath(info.absoluteFilePath());
+    return identityPath(path.isEmpty() ? defaultConfigPath() : path);
 }

@@ -62,5 +62,6 @@ ClockIndex defaultClockIndex();
 
 // The key under which a clock file is known while it is open: an empty path
 // is the default clock's file; an existing file gives its canonical path,
-// a missing one its cleaned absolute path.
+// a missing one the canonical path of its folder and its name, so the key
+// stays the same once the file is written (identityPath()).
 QString canonicalPath(const QString &path);

@@ -1,3 +1,4 @@
+#include "app/singleinstance.h"
 #include "config/paths.h"
 #include "registry/clockindex.h"
 #include "settings/clocksettingsfile.h"
@@ -5,10 +6,12 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -75,6 +78,8 @@ private slots:
     void otherDirectoryIsIndependent();
     void eightStartsAtOnce();
     void terminationSavesWhatChanged();
+    void fifoDoesNotHoldUpTheStart_data();
+    void fifoDoesNotHoldUpTheStart();
 };
 
 void TestInstances::secondStartHandsOver()
@@ -209,6 +214,47 @@ void TestInstances::terminationSavesWhatChanged()
     for (const QString &name : std::as_const(opened))
         index.clocks.append({name + ".cfg", name, false});
     QCOMPARE(loadClockIndex(), index);
+}
+
+void TestInstances::fifoDoesNotHoldUpTheStart_data()
+{
+    QTest::addColumn<bool>("index"); // the FIFO is the index, else the clock file named with -c
+    QTest::newRow("clock file") << false;
+    QTest::newRow("index") << true;
+}
+
+void TestInstances::fifoDoesNotHoldUpTheStart()
+{
+    // Reading a FIFO would wait for a writer that never comes: the program
+    // must come up regardless, and end at once on SIGTERM.
+    QFETCH(bool, index);
+    ConfigSandbox sandbox;
+    const QString fifo = index ? indexPath() : sandbox.root() + "/x/fifo.cfg";
+    QVERIFY(QDir().mkpath(QFileInfo(fifo).absolutePath()));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    auto primary = startHoralo(index ? QStringList {"-d"} : QStringList {"-d", "-c", fifo});
+    const auto stop = qScopeGuard([&primary] {
+        if (primary->state() != QProcess::NotRunning) {
+            primary->kill();
+            primary->waitForFinished(10000);
+        }
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!publishedServerName(configDir()).isEmpty(), 20000);
+
+    // It reaches its event loop: a second start's clock opens, and its
+    // first save follows its placement.
+    auto second = startHoralo({"-d", "-c", "probe"});
+    QVERIFY(finishes(*second, 0));
+    QEXPECT_FAIL("", "needs the readers to open only regular files", Abort);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(configDir() + "/probe.cfg"), 10000);
+
+    QElapsedTimer timer;
+    timer.start();
+    ::kill(pid_t(primary->processId()), SIGTERM);
+    QVERIFY(primary->waitForFinished(5000));
+    QCOMPARE(primary->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(primary->exitCode(), 0);
+    qInfo("ended %lld ms after SIGTERM", timer.elapsed());
 }
 
 QTEST_GUILESS_MAIN(TestInstances)

@@ -187,6 +187,15 @@ void TestClockIndex::defaultIndexScansTheDirectory_data()
     QTest::newRow("ascending file names")
         << QStringList {"b.cfg", "a.cfg", "B.cfg", "Z.cfg", "ä.cfg"}
         << "default.cfg|Default|1;B.cfg|B|0;Z.cfg|Z|0;a.cfg|a|0;b.cfg|b|0;ä.cfg|ä|0";
+#ifdef Q_OS_WIN
+    QTest::newRow("suffix in any case")
+        << QStringList {"clocks.CFG", "Kitchen.Cfg", "a.cfg", "HORALOS.CFG"}
+        << "default.cfg|Default|1;Kitchen.Cfg|Kitchen|0;a.cfg|a|0";
+#else
+    QTest::newRow("suffix in lower case only")
+        << QStringList {"clocks.CFG", "Kitchen.Cfg", "a.cfg", "HORALOS.CFG"}
+        << "default.cfg|Default|1;a.cfg|a|0";
+#endif
     QTest::newRow("complete base name")
         << QStringList {"my.clock.cfg"} << "default.cfg|Default|1;my.clock.cfg|my.clock|0";
     QTest::newRow("other files and folders ignored")
@@ -358,10 +367,9 @@ void TestClockIndex::canonicalPaths()
     ConfigSandbox sandbox;
     QVERIFY(QDir().mkpath(sandbox.configDir()));
     const QString dir = QFileInfo(sandbox.configDir()).canonicalFilePath();
-    // Missing files keep their spelling, cleaned.
-    QCOMPARE(canonicalPath(QString()), sandbox.configDir() + "/default.cfg");
-    QCOMPARE(canonicalPath(sandbox.configDir() + "/a/../b//c.cfg"),
-             sandbox.configDir() + "/b/c.cfg");
+    // Missing files: their folder's canonical path and the rest, cleaned.
+    QCOMPARE(canonicalPath(QString()), dir + "/default.cfg");
+    QCOMPARE(canonicalPath(sandbox.configDir() + "/a/../b//c.cfg"), dir + "/b/c.cfg");
     createFiles(sandbox.configDir(), {"default.cfg"});
     QCOMPARE(canonicalPath(QString()), dir + "/default.cfg");
 
