@@ -245,7 +245,6 @@ void TestInstances::fifoDoesNotHoldUpTheStart()
     // first save follows its placement.
     auto second = startHoralo({"-d", "-c", "probe"});
     QVERIFY(finishes(*second, 0));
-    QEXPECT_FAIL("", "needs the readers to open only regular files", Abort);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(configDir() + "/probe.cfg"), 10000);
 
     QElapsedTimer timer;
