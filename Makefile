@@ -1,11 +1,12 @@
 # make run   - install what is missing, build horalo and start it (ARGS="..." passes options)
 # make test  - install what is missing, build with sanitizers and run every test
 # make deb   - install what is missing, build horalo and its Debian package (build/*.deb)
+# make fuzz  - install what is missing, run the fuzz targets for minutes (tests/fuzz/run.sh --long)
 JOBS ?= $(shell nproc)
 BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-test
 
-.PHONY: all deps test-deps package-deps build run test deb bench clean format
+.PHONY: all deps test-deps package-deps build run test deb bench fuzz clean format
 
 all: build
 
@@ -39,8 +40,11 @@ bench: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHORALO_BUILD_TESTS=OFF -DHORALO_BUILD_BENCH=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+fuzz: test-deps
+	tests/fuzz/run.sh --long
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) build-fuzz
