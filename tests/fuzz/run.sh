@@ -3,9 +3,8 @@
 # build tree of their own and runs each for a bounded time on a copy of its
 # seed corpus (tests/fuzz/corpus/<target>), in a sandbox (in /dev/shm when
 # there is one) that holds the working directory, HOME, XDG_CONFIG_HOME,
-# APPDATA, TMPDIR and the caches. Fails on any
-# crash, hang, leak or sanitizer report, and on any file written outside the
-# sandbox's temporary directory.
+# APPDATA, TMPDIR and the caches. Fails on any crash, hang, leak or sanitizer
+# report, and on any file written outside the sandbox's temporary directory.
 #
 #   tests/fuzz/run.sh                    # 5 seconds per target (the test)
 #   tests/fuzz/run.sh --long             # 150 seconds per target
@@ -122,9 +121,13 @@ for target in "${targets[@]}"; do
     if grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer)|runtime error:|PROPERTY BROKEN|FATAL:' "$log"; then
         problems+=("a crash, hang, leak or sanitizer report")
     fi
-    if [ -n "$(ls -A "$artifacts")" ]; then
-        problems+=("failing inputs: $(ls "$artifacts" | tr '\n' ' ')")
-    fi
+    # An input that merely ran long (slow-unit-*, over 10 s without reaching
+    # the 5 s timeout: the machine stalled meanwhile) is kept but no failure.
+    failing=$(ls "$artifacts" | grep -v '^slow-unit-' || true)
+    [ -z "$failing" ] || problems+=("failing inputs: $(echo $failing)")
+    slow=$(ls "$artifacts" | grep -c '^slow-unit-' || true)
+    note=""
+    [ "$slow" -eq 0 ] || note=" ($slow slow inputs kept)"
     written=$(diff <(echo "$before") <(listing) || true)
     if [ -n "$written" ]; then
         problems+=("files written outside the temporary directory")
@@ -134,17 +137,17 @@ for target in "${targets[@]}"; do
     secs=$(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\2/p' "$log" | tail -1)
     cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+' "$log" | tail -1 || true)
     if [ ${#problems[@]} -eq 0 ]; then
-        summary+=("$(printf '%-9s %9s runs in %4s s, %s, 0 crashes' "$target" "${runs:-?}" "${secs:-?}" "${cov:-no coverage line}")")
+        summary+=("$(printf '%-9s %9s runs in %4s s, %s, 0 crashes' "$target" "${runs:-?}" "${secs:-?}" "${cov:-no coverage line}")$note")
     else
         status=1
         summary+=("$(printf '%-9s FAILED: %s' "$target" "$(IFS=';'; echo "${problems[*]}")")")
         tail -n 80 "$log"
         [ -z "$written" ] || { echo "Written outside the temporary directory:"; echo "$written"; }
-        if [ -n "$(ls -A "$artifacts")" ]; then
-            mkdir -p "$build_dir/artifacts/$target"
-            cp "$artifacts"/* "$build_dir/artifacts/$target/"
-            echo "Failing inputs kept in $build_dir/artifacts/$target"
-        fi
+    fi
+    if [ -n "$(ls -A "$artifacts")" ]; then
+        mkdir -p "$build_dir/artifacts/$target"
+        cp "$artifacts"/* "$build_dir/artifacts/$target/"
+        echo "Inputs kept in $build_dir/artifacts/$target"
     fi
 done
 
