@@ -5,6 +5,9 @@ fail() {
     exit 1
 }
 
+# A command that ends a script through set -e says which one it was.
+trap 'echo "FAIL: line $LINENO of $0: $BASH_COMMAND (exit code $?)" >&2' ERR
+
 # wait_for DESCRIPTION COMMAND...: retries COMMAND for up to 10 s.
 wait_for() {
     local what=$1
@@ -61,7 +64,9 @@ toggle_always_on_top() {
 clock_at() {
     local w
     for w in $(clock_windows); do
-        if xdotool getwindowgeometry "$w" | grep -q "Position: $1,$2 "; then
+        # Not grep -q: with pipefail, xdotool cut short by grep's early exit
+        # would make a match count as a failure.
+        if xdotool getwindowgeometry "$w" 2>/dev/null | grep "Position: $1,$2 " >/dev/null; then
             echo "$w"
             return 0
         fi
