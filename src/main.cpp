@@ -11,6 +11,7 @@
 #include "config/paths.h"
 #include "dialogs/manageclocks.h"
 #include "registry/clockmanager.h"
+#include "settings/staletemporaries.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -41,6 +42,8 @@ int main(int argc, char *argv[])
     if (refusal.isEmpty())
         refusal = requestRefusalMessage(options);
     if (refusal.isEmpty())
+        refusal = ownFileMessage(options);
+    if (refusal.isEmpty())
         refusal = timeZoneMessage(options);
     if (!refusal.isEmpty()) {
         std::fputs(refusal.constData(), stderr);
@@ -69,6 +72,10 @@ int main(int argc, char *argv[])
     // With no running copy to reach there is nothing to put away.
     if (options.hideAll)
         return 0;
+    // Only the copy holding the lock clears what a killed save left behind: a
+    // copy carrying on without the channel could remove a save under way.
+    if (instance->isPrimary())
+        removeStaleTemporaries(configDir());
     if (arguments.throughXWayland()) {
         std::fputs(kXWaylandNote, stderr);
         std::fflush(stderr);

@@ -18,6 +18,41 @@ inline void failOnUnexpectedWarnings()
         QRegularExpression::DotMatchesEverythingOption));
 }
 
+// Swallows the warnings matching pattern while it lives and counts them, for
+// warnings whose number depends on timing (a delayed save that may or may
+// not run before the one the test causes). Everything else goes on to the
+// test framework's own handler.
+class CountedWarnings
+{
+public:
+    explicit CountedWarnings(const QString &pattern)
+    {
+        s_pattern = QRegularExpression(pattern);
+        s_count = 0;
+        s_previous = qInstallMessageHandler(&CountedWarnings::handle);
+    }
+    ~CountedWarnings() { qInstallMessageHandler(s_previous); }
+    CountedWarnings(const CountedWarnings &) = delete;
+    CountedWarnings &operator=(const CountedWarnings &) = delete;
+
+    int count() const { return s_count; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtWarningMsg && s_pattern.match(text).hasMatch()) {
+            ++s_count;
+            return;
+        }
+        if (s_previous)
+            s_previous(type, context, text);
+    }
+
+    static inline QRegularExpression s_pattern;
+    static inline int s_count = 0;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 // Points APPDATA, HOME and XDG_CONFIG_HOME (<home>/.config) at fresh
 // temporary directories for one test, so the configuration directory is
 // <tmp>/appdata/horalo and nothing the program writes, the autostart entry

@@ -1,5 +1,6 @@
 #include "app/clockzones.h"
 
+#include "config/paths.h"
 #include "dialogs/settingsdialog.h"
 #include "registry/clockmanager.h"
 #include "settings/clocksettingsfile.h"
@@ -8,6 +9,9 @@
 void setClockZones(ClockManager &manager, const QStringList &paths, const QString &zoneId)
 {
     for (const QString &path : paths) {
+        // The program's own files are never clocks, whoever names them.
+        if (isOwnFile(path))
+            continue;
         if (ClockWindow *window = manager.window(path)) {
             // An open settings dialog would put its own zone back with its
             // next change, Save or Cancel: it is cancelled first.

@@ -79,6 +79,18 @@ QByteArray conflictMessage(const CommandLineOptions &options)
     return {};
 }
 
+QByteArray ownFileMessage(const CommandLineOptions &options)
+{
+    for (const QString &value : options.configValues) {
+        const QString path = resolveConfigName(value);
+        if (isOwnFile(path))
+            return "horalo: --config \"" + value.toLocal8Bit() + "\" names "
+                + QDir::toNativeSeparators(path).toLocal8Bit()
+                + ", one of horalo's own files, not a clock\n";
+    }
+    return {};
+}
+
 QByteArray requestRefusalMessage(const CommandLineOptions &options)
 {
     for (const QString &value : options.configValues) {

@@ -29,6 +29,10 @@ CommandLineOptions commandLineOptions(const QCommandLineParser &parser);
 // The line to print (with its newline) when the options conflict, or "".
 QByteArray conflictMessage(const CommandLineOptions &options);
 
+// The line to print (with its newline) when a --config value names one of
+// the program's own files (its index, a legacy settings file...), or "".
+QByteArray ownFileMessage(const CommandLineOptions &options);
+
 // The line to print (with its newline) when the request could not be handed
 // to a running copy as it stands: a --config value holds a line feed, which
 // would split it, or there are more values than a request carries; or "".

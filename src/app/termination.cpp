@@ -5,6 +5,9 @@
 #include <atomic>
 #include <csignal>
 #include <cstdint>
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#endif
 
 namespace {
 
@@ -29,8 +32,27 @@ TerminationWatcher::TerminationWatcher(QObject *parent)
 
 void TerminationWatcher::installSignalHandlers()
 {
+#ifdef Q_OS_UNIX
+    struct sigaction action
+    {
+    };
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    // A hangup (the terminal it was started from closing) ends the program
+    // as cleanly, unless it was started to outlive its terminal (nohup),
+    // which leaves hangups ignored.
+    struct sigaction hangup
+    {
+    };
+    if (sigaction(SIGHUP, nullptr, &hangup) == 0 && hangup.sa_handler != SIG_IGN)
+        sigaction(SIGHUP, &action, nullptr);
+#else
     std::signal(SIGINT, onTerminationSignal);
     std::signal(SIGTERM, onTerminationSignal);
+#endif
 }
 
 bool TerminationWatcher::takeFlag()

@@ -4,8 +4,9 @@
 
 class QTimer;
 
-// SIGINT and SIGTERM only set a one-byte flag; a 200 ms timer on the GUI
-// thread turns it into terminationRequested().
+// SIGINT, SIGTERM and (unless ignored, as under nohup) SIGHUP only set a
+// one-byte flag; a 200 ms timer on the GUI thread turns it into
+// terminationRequested().
 class TerminationWatcher : public QObject
 {
     Q_OBJECT

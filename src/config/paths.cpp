@@ -36,6 +36,18 @@ QString legacyIndexPath()
     return joined(configDir(), QLatin1String(kLegacyIndexFile));
 }
 
+bool isAbsoluteFilePath(const QString &path)
+{
+    return !path.startsWith(u':') && QDir::isAbsolutePath(path);
+}
+
+QString absoluteFilePath(const QString &path)
+{
+    if (isAbsoluteFilePath(path))
+        return QFileInfo(path).absoluteFilePath();
+    return QFileInfo(joined(QDir::currentPath(), path)).absoluteFilePath();
+}
+
 QString resolveConfigName(const QString &text)
 {
     QString name = text.trimmed();
@@ -43,8 +55,8 @@ QString resolveConfigName(const QString &text)
         return defaultConfigPath();
     if (name.startsWith(u'~'))
         name = QDir::homePath() + name.mid(1);
-    if (name.contains(u'/') || name.contains(u'\\') || QDir::isAbsolutePath(name))
-        return QFileInfo(name).absoluteFilePath();
+    if (name.contains(u'/') || name.contains(u'\\') || isAbsoluteFilePath(name))
+        return absoluteFilePath(name);
     if (!name.contains(u'.'))
         name += QStringLiteral(".cfg");
     return joined(configDir(), name);
@@ -54,36 +66,51 @@ QString entryPath(const QString &file)
 {
     if (file.isEmpty())
         return defaultConfigPath();
-    if (QDir::isRelativePath(file))
+    if (!isAbsoluteFilePath(file))
         return joined(configDir(), file);
     return file;
+}
+
+QString identityPath(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    const QString absolute = absoluteFilePath(path);
+    const QFileInfo info(absolute);
+    if (info.exists()) {
+        const QString canonical = info.canonicalFilePath();
+        return canonical.isEmpty() ? absolute : canonical;
+    }
+    // The file may appear later, and its canonical path then has the
+    // canonical path of its folder in front: use that from the start.
+    QString rest = info.fileName();
+    QString dir = info.path();
+    for (;;) {
+        const QFileInfo folder(dir);
+        if (folder.exists()) {
+            const QString canonical = folder.canonicalFilePath();
+            return canonical.isEmpty() ? absolute : joined(canonical, rest);
+        }
+        const QString parent = folder.path();
+        if (parent == dir || folder.fileName().isEmpty())
+            return absolute;
+        rest = folder.fileName() + u'/' + rest;
+        dir = parent;
+    }
 }
 
 bool sameFile(const QString &a, const QString &b)
 {
     if (a.isEmpty() || b.isEmpty())
         return false;
-    // QFileInfo's own comparison treats any two missing files as equal
-    // (both canonical paths are empty), so compare canonical paths only when
-    // both files exist and cleaned absolute paths otherwise.
-    const QFileInfo fa(a), fb(b);
-#ifdef Q_OS_WIN
-    constexpr Qt::CaseSensitivity cs = Qt::CaseInsensitive;
-#else
-    constexpr Qt::CaseSensitivity cs = Qt::CaseSensitive;
-#endif
-    if (fa.exists() && fb.exists())
-        return fa.canonicalFilePath().compare(fb.canonicalFilePath(), cs) == 0;
-    return QDir::cleanPath(fa.absoluteFilePath())
-               .compare(QDir::cleanPath(fb.absoluteFilePath()), cs)
-        == 0;
+    return identityPath(a).compare(identityPath(b), kFileNameCase) == 0;
 }
 
 QString baseNameFor(const QString &path)
 {
     if (path.isEmpty() || sameFile(path, defaultConfigPath()))
         return {};
-    return QFileInfo(path).completeBaseName();
+    return QFileInfo(absoluteFilePath(path)).completeBaseName();
 }
 
 QString clockNameFor(const QString &path)
@@ -96,7 +123,7 @@ bool isDefaultConfig(const QString &path)
 {
     if (path.isEmpty())
         return false;
-    if (QDir::isRelativePath(path))
+    if (!isAbsoluteFilePath(path))
         return path == QLatin1String(kDefaultConfigFile);
     return sameFile(path, defaultConfigPath());
 }
@@ -131,8 +158,9 @@ bool isOwnFile(const QString &path)
     QStringList own = legacySettingsPaths();
     own << indexPath() << legacyIndexPath() << joined(configDir(), QLatin1String(kLockFile))
         << joined(configDir(), QLatin1String(kChannelFile));
+    const QString identity = identityPath(path);
     for (const QString &file : std::as_const(own)) {
-        if (sameFile(path, file))
+        if (identityPath(file).compare(identity, kFileNameCase) == 0)
             return true;
     }
     return false;

@@ -16,11 +16,26 @@ inline constexpr char kDefaultClockName[] = "Default";
 inline constexpr char kLockFile[] = "horalo.lock";
 inline constexpr char kChannelFile[] = "horalo.channel";
 
+// How the platform's file systems compare file names.
+#ifdef Q_OS_WIN
+inline constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseInsensitive;
+#else
+inline constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseSensitive;
+#endif
+
 // $APPDATA/horalo, or ~/horalo without APPDATA; "/" is the only separator.
 QString configDir();
 QString defaultConfigPath();
 QString indexPath();
 QString legacyIndexPath();
+
+// Whether path is absolute by the platform's own rule: a leading "/", and on
+// Windows also a drive letter or a UNC name. A leading ":" (which Qt takes
+// for its resources) is an ordinary file name here.
+bool isAbsoluteFilePath(const QString &path);
+// path made absolute against the working directory and cleaned; never a
+// resource path.
+QString absoluteFilePath(const QString &path);
 
 // The meaning of one --config value as an absolute file path.
 QString resolveConfigName(const QString &text);
@@ -39,6 +54,12 @@ bool isDefaultConfig(const QString &path);
 // "  Kitchen.CFG " -> "Kitchen"; ".cfg" alone stays.
 QString stripCfgSuffix(const QString &text);
 QString withCfgSuffix(const QString &name);
+
+// The path that stands for the file path names, the same for every spelling
+// of it: an existing file's canonical path (links resolved); for a missing
+// file, the canonical path of its nearest existing folder followed by the
+// rest, so the result does not change when the file is created.
+QString identityPath(const QString &path);
 
 // Whether two paths name the same file as the file system sees it.
 bool sameFile(const QString &a, const QString &b);

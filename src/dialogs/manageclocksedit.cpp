@@ -257,7 +257,7 @@ void ManageClocksDialog::commitRename(int row, const QString &name)
     const QString newFileName = withCfgSuffix(name);
     QString newFile;
     QString newPath;
-    if (QDir::isRelativePath(oldFile)) {
+    if (!isAbsoluteFilePath(oldFile)) {
         newFile = newFileName;
         newPath = configDir() + u'/' + newFileName;
     } else {

@@ -10,6 +10,7 @@
 #include "faces/facereference.h"
 #include "settings/colorroll.h"
 #include "settings/colortext.h"
+#include "settings/regularfile.h"
 #include "settings/timezones.h"
 #include "window/clockwindow.h"
 
@@ -17,7 +18,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -38,12 +38,11 @@ namespace {
 // Why the file at path cannot be a clock face; empty when it can.
 QString faceFileProblem(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto bytes = readRegularFile(path);
+    if (!bytes)
         return QStringLiteral("It could not be read.");
-    file.close();
     QSvgRenderer renderer;
-    if (!renderer.load(path))
+    if (!renderer.load(*bytes))
         return QStringLiteral("It is not an SVG image.");
     return QString();
 }

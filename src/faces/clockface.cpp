@@ -3,6 +3,7 @@
 #include "faces/builtinfaces.h"
 #include "faces/facereference.h"
 #include "settings/clocksettings.h"
+#include "settings/regularfile.h"
 
 #include <QFileInfo>
 #include <QSvgRenderer>
@@ -21,6 +22,15 @@ double artworkAspect(const QSvgRenderer &renderer)
     if (size.width() > 0 && size.height() > 0)
         return double(size.height()) / size.width();
     return 1.0;
+}
+
+// Loads an SVG file (gzip-compressed or not) into renderer. Only a regular
+// file within the size limit is read, so a FIFO or device named as a face
+// never blocks the clock.
+bool loadFaceFile(QSvgRenderer &renderer, const QString &path)
+{
+    const auto bytes = readRegularFile(path);
+    return bytes && renderer.load(*bytes);
 }
 
 // Loads the face a reference names. A non-empty reference that cannot be
@@ -51,7 +61,7 @@ std::unique_ptr<ClockFace> loadFaceOrThrow(const QString &reference, const QStri
         loaded = face->renderer->load(
             builtinFaceSvg(face->builtinName, faceColor, wireColor, dominantToFace));
     else if (!face->reference.isEmpty())
-        loaded = face->renderer->load(face->reference);
+        loaded = loadFaceFile(*face->renderer, face->reference);
     else
         loaded = face->renderer->load(defaultFaceSvg());
 

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -31,18 +32,29 @@ int readHoverDelay(const QJsonValue &value)
     return int(std::clamp(d, 0.0, double(kMaxHoverDelayMs)));
 }
 
-// The entries of "clocks" that name a bare file, each file once.
+// The entries of "clocks" that name a bare file, each file once, none of
+// the program's own files, at most kMaxClockEntries of them.
 QList<ClockEntry> readEntries(const QJsonValue &value)
 {
     QList<ClockEntry> entries;
-    QStringList taken;
+    QSet<QString> taken;
     const QJsonArray array = value.toArray();
     for (const QJsonValue &element : array) {
         const QJsonObject o = element.toObject();
         const QString file = o.value(QLatin1String("file")).toString().trimmed();
         if (file.isEmpty() || taken.contains(file) || file.contains(u'/') || file.contains(u'\\'))
             continue;
-        taken.append(file);
+        taken.insert(file);
+        if (isOwnFile(entryPath(file))) {
+            qWarning("WARNING: %s lists %s, one of horalo's own files; it is left out",
+                     indexPath().toLocal8Bit().constData(), file.toLocal8Bit().constData());
+            continue;
+        }
+        if (entries.size() == kMaxClockEntries) {
+            qWarning("WARNING: %s lists more than %d clocks; the rest are left out",
+                     indexPath().toLocal8Bit().constData(), kMaxClockEntries);
+            break;
+        }
 
         ClockEntry entry;
         entry.file = file;
@@ -111,27 +123,22 @@ ClockIndex defaultClockIndex()
         QLatin1String(kLegacyIndexFile),
         QLatin1String(kLegacySettingsFile),
     };
+    // "*.cfg" as the file system spells names: on Linux clocks.CFG is no clock.
+    constexpr QDir::Filters matchCase =
+        kFileNameCase == Qt::CaseSensitive ? QDir::Filters(QDir::CaseSensitive) : QDir::Filters();
     QStringList files =
-        QDir(configDir()).entryList({QStringLiteral("*.cfg")}, QDir::Files, QDir::NoSort);
+        QDir(configDir())
+            .entryList({QStringLiteral("*.cfg")}, QDir::Files | matchCase, QDir::NoSort);
     std::sort(files.begin(), files.end());
     for (const QString &file : std::as_const(files)) {
-        if (!reserved.contains(file))
+        if (!reserved.contains(file, kFileNameCase))
             index.clocks.append(ClockEntry {file, QFileInfo(file).completeBaseName(), false});
     }
     return index;
 }
 
-ClockIndex loadClockIndex()
+ClockIndex clockIndexFromJson(const QJsonObject &o)
 {
-    const QString path = indexPath();
-    if (!QFileInfo::exists(path) && QFileInfo::exists(legacyIndexPath()))
-        QFile::rename(legacyIndexPath(), path);
-
-    const auto object = readJsonObject(path, kMaxIndexFileSize);
-    if (!object)
-        return defaultClockIndex();
-    const QJsonObject &o = *object;
-
     const int hoverDelayMs = readHoverDelay(o.value(QLatin1String("hoverDelayMs")));
     ClockIndex index;
     index.clocks = readEntries(o.value(QLatin1String("clocks")));
@@ -144,6 +151,18 @@ ClockIndex loadClockIndex()
     return index;
 }
 
+ClockIndex loadClockIndex()
+{
+    const QString path = indexPath();
+    if (!QFileInfo::exists(path) && QFileInfo::exists(legacyIndexPath()))
+        QFile::rename(legacyIndexPath(), path);
+
+    const auto object = readJsonObject(path);
+    if (!object)
+        return defaultClockIndex();
+    return clockIndexFromJson(*object);
+}
+
 bool saveClockIndex(const ClockIndex &index)
 {
     return writeJsonObject(indexPath(), indexToJson(index));
@@ -151,8 +170,5 @@ bool saveClockIndex(const ClockIndex &index)
 
 QString canonicalPath(const QString &path)
 {
-    const QFileInfo info(path.isEmpty() ? defaultConfigPath() : path);
-    if (info.exists())
-        return info.canonicalFilePath();
-    return QDir::cleanPath(info.absoluteFilePath());
+    return identityPath(path.isEmpty() ? defaultConfigPath() : path);
 }

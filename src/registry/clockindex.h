@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -20,6 +21,8 @@ struct ClockEntry
 
 inline constexpr int kDefaultHoverDelayMs = 3000;
 inline constexpr int kMaxHoverDelayMs = 10000;
+// Far more clocks than anyone keeps; each shown one is a window.
+inline constexpr int kMaxClockEntries = 10000;
 
 // The list of clocks in the order they are listed and opened, and the one
 // program-wide option, the hover delay of the date bubble.
@@ -40,7 +43,14 @@ struct ClockIndex
 
 // Reads horalos.cfg (renaming a legacy clocks.cfg into place first); never
 // fails. Only bare file names are kept and the default clock is always listed.
+// Anything but a regular file reads as no index; one that is there but cannot
+// be read is kept as horalos.cfg.bad before the next save (writeJsonObject()).
 ClockIndex loadClockIndex();
+
+// The index an index file's JSON object gives, as loadClockIndex() reads it:
+// entries naming the program's own files are left out with a warning, and
+// so, with one warning, is every entry after the first kMaxClockEntries.
+ClockIndex clockIndexFromJson(const QJsonObject &object);
 
 // Writes horalos.cfg through an atomic save. A failure is logged and leaves
 // any old file as it was; the result says whether the file was written.
@@ -52,8 +62,6 @@ ClockIndex defaultClockIndex();
 
 // The key under which a clock file is known while it is open: an empty path
 // is the default clock's file; an existing file gives its canonical path,
-// a missing one its cleaned absolute path.
+// a missing one the canonical path of its folder and its name, so the key
+// stays the same once the file is written (identityPath()).
 QString canonicalPath(const QString &path);
-
-// Index files larger than this are not index files; they read as missing.
-inline constexpr qint64 kMaxIndexFileSize = 16 * 1024 * 1024;

@@ -11,6 +11,16 @@ namespace {
 
 ClockManager *theInstance = nullptr;
 
+// The program's own files never become clocks, whichever way they are named.
+bool refusedAsClock(const QString &path)
+{
+    if (!isOwnFile(path))
+        return false;
+    qWarning("WARNING: %s is one of horalo's own files, not a clock; it was not opened as one",
+             qPrintable(QDir::toNativeSeparators(path)));
+    return true;
+}
+
 } // namespace
 
 ClockManager::ClockManager(QObject *parent)
@@ -82,6 +92,8 @@ QList<ClockWindow *> ClockManager::windows() const
 
 void ClockManager::openClock(const QString &path, bool quiet)
 {
+    if (refusedAsClock(path))
+        return;
     const QString key = canonicalPath(path);
     if (ClockWindow *open = m_windows.value(key).data()) {
         open->show();
@@ -123,8 +135,9 @@ void ClockManager::showClocks()
     const QList<ClockEntry> entries = m_index.clocks;
     for (const ClockEntry &entry : entries) {
         if (entry.show) {
-            any = true;
-            openClock(entryPath(entry.file));
+            const QString path = entryPath(entry.file);
+            openClock(path);
+            any = any || isOpen(path);
         }
     }
     m_batch = false;
@@ -136,6 +149,8 @@ void ClockManager::openConfigs(const QStringList &paths)
 {
     m_batch = true;
     for (const QString &path : paths) {
+        if (refusedAsClock(path))
+            continue;
         adoptConfig(path);
         openClock(path);
     }
@@ -145,9 +160,9 @@ void ClockManager::openConfigs(const QStringList &paths)
 void ClockManager::adoptConfig(const QString &path)
 {
     const QString file = path.isEmpty() ? defaultConfigPath() : path;
-    if (m_index.indexOf(file) >= 0)
+    if (isOwnFile(file) || m_index.indexOf(file) >= 0)
         return;
-    const QFileInfo info(file);
+    const QFileInfo info(absoluteFilePath(file));
     ClockEntry entry;
     entry.file =
         sameFile(info.absolutePath(), configDir()) ? info.fileName() : info.absoluteFilePath();

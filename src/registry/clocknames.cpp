@@ -98,6 +98,10 @@ bool renameClockFile(const QString &oldPath, const QString &newPath, QString *me
     };
     if (from == to)
         return true;
+    if (isOwnFile(to))
+        return fail(
+            QStringLiteral("%1 is a name horalo keeps for itself, so a clock cannot take it.")
+                .arg(QFileInfo(to).completeBaseName()));
     if (QFileInfo::exists(to))
         return fail(QStringLiteral("There is already a file called %1.").arg(fileNameOf(to)));
 
@@ -117,7 +121,7 @@ bool copyClockFile(const ClockIndex &index, const QString &sourceFile, const QSt
                    OpenClocks *openClocks)
 {
     const int i = index.indexOfFile(sourceFile);
-    if (i < 0)
+    if (i < 0 || isOwnFile(destination))
         return false;
     const QString path = entryPath(index.clocks.at(i).file);
     if (openClocks) {

@@ -5,7 +5,6 @@
 #include "settings/timezones.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -363,7 +362,7 @@ ClockSettings loadClockSettings(const QString &path)
             file = legacy;
     }
 
-    const auto object = readJsonObject(file, kMaxSettingsFileSize);
+    const auto object = readJsonObject(file);
     if (!object)
         return ClockSettings();
     ClockSettings settings = clockSettingsFromJson(*object);

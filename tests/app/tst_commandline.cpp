@@ -78,8 +78,13 @@ private slots:
     void requestsThatCannotTravel();
     void conflictsEndTheProgram_data();
     void conflictsEndTheProgram();
+    void ownFilesAreNoClocks_data();
+    void ownFilesAreNoClocks();
+    void ownFilesAreRefusedBeforeAnythingHappens_data();
+    void ownFilesAreRefusedBeforeAnythingHappens();
     void helpShowsTheConfigDirectory();
     void hideAllWithNothingRunningExitsQuietly();
+    void terminationSignalEndsCleanly_data();
     void terminationSignalEndsCleanly();
     void timeZoneOption_data();
     void timeZoneOption();
@@ -200,6 +205,138 @@ void TestCommandLine::conflictsEndTheProgram()
     QVERIFY(!QFileInfo::exists(sandbox.configDir())); // no files touched
 }
 
+// "C/" stands for the configuration directory, "~/" for the home directory.
+void TestCommandLine::ownFilesAreNoClocks_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("value"); // the value refused, or "" for none
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("index") << QStringList {"-c", "horalos"} << "horalos"
+                           << "C/horalos.cfg";
+    QTest::newRow("index with suffix") << QStringList {"-c", " horalos.cfg "} << " horalos.cfg "
+                                       << "C/horalos.cfg";
+    QTest::newRow("index by path") << QStringList {"-c", "C/horalos.cfg"} << "C/horalos.cfg"
+                                   << "C/horalos.cfg";
+    QTest::newRow("index by another spelling")
+        << QStringList {"-c", "C/../horalo/horalos.cfg"} << "C/../horalo/horalos.cfg"
+        << "C/horalos.cfg";
+    QTest::newRow("legacy index") << QStringList {"-d", "-c", "clocks"} << "clocks"
+                                  << "C/clocks.cfg";
+    QTest::newRow("legacy settings") << QStringList {"-c", "horalo"} << "horalo"
+                                     << "C/horalo.cfg";
+    QTest::newRow("older legacy settings")
+        << QStringList {"-c", "~/.config/tessaly/tessaly.cfg"} << "~/.config/tessaly/tessaly.cfg"
+        << "~/.config/tessaly/tessaly.cfg";
+    QTest::newRow("lock") << QStringList {"-c", "horalo.lock"} << "horalo.lock"
+                          << "C/horalo.lock";
+    QTest::newRow("after a clock")
+        << QStringList {"-c", "kitchen", "-c", "clocks.cfg"} << "clocks.cfg"
+        << "C/clocks.cfg";
+    QTest::newRow("a clock") << QStringList {"-c", "kitchen"} << ""
+                             << "";
+    QTest::newRow("a longer name") << QStringList {"-c", "horalos2"} << ""
+                                   << "";
+    QTest::newRow("the name elsewhere") << QStringList {"-c", "./horalos.cfg"} << ""
+                                        << "";
+    QTest::newRow("the default clock") << QStringList {"-c", "default"} << ""
+                                       << "";
+#ifndef Q_OS_WIN
+    QTest::newRow("another file in other case") << QStringList {"-c", "Horalos"} << ""
+                                                << "";
+#endif
+}
+
+void TestCommandLine::ownFilesAreNoClocks()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, value);
+    QFETCH(QString, path);
+    ConfigSandbox sandbox;
+    const auto expand = [&sandbox](QString &text) {
+        if (text.startsWith("C/"))
+            text = sandbox.configDir() + text.mid(1);
+        else if (text.startsWith("~/"))
+            text = sandbox.home() + text.mid(1);
+    };
+    for (QString &argument : arguments)
+        expand(argument);
+    expand(value);
+    expand(path);
+
+    QCommandLineParser parser;
+    setUpCommandLineParser(parser);
+    QVERIFY(parser.parse(QStringList {"horalo"} + arguments));
+    const QByteArray expected = value.isEmpty() ? QByteArray()
+                                                : "horalo: --config \"" + value.toUtf8()
+            + "\" names " + path.toUtf8() + ", one of horalo's own files, not a clock\n";
+    QCOMPARE(ownFileMessage(commandLineOptions(parser)), expected);
+}
+
+void TestCommandLine::ownFilesAreRefusedBeforeAnythingHappens_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message"); // "C/" stands for the configuration directory
+    QTest::addColumn<bool>("running"); // with a copy running on the same directory
+
+    QTest::newRow("index")
+        << QStringList {"-c", "horalos"}
+        << QByteArray("horalo: --config \"horalos\" names C/horalos.cfg, one of horalo's own "
+                      "files, not a clock\n")
+        << false;
+    QTest::newRow("legacy settings, with a clock")
+        << QStringList {"-d", "-c", "kitchen", "-c", "horalo"}
+        << QByteArray("horalo: --config \"horalo\" names C/horalo.cfg, one of horalo's own "
+                      "files, not a clock\n")
+        << false;
+    QTest::newRow("index, copy running")
+        << QStringList {"-c", "horalos"}
+        << QByteArray("horalo: --config \"horalos\" names C/horalos.cfg, one of horalo's own "
+                      "files, not a clock\n")
+        << true;
+    QTest::newRow("legacy index, copy running")
+        << QStringList {"-d", "-c", "kitchen", "-c", "clocks"}
+        << QByteArray("horalo: --config \"clocks\" names C/clocks.cfg, one of horalo's own "
+                      "files, not a clock\n")
+        << true;
+}
+
+void TestCommandLine::ownFilesAreRefusedBeforeAnythingHappens()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    QFETCH(bool, running);
+    ConfigSandbox sandbox;
+    message.replace("C/", sandbox.configDir().toUtf8() + "/");
+
+    QProcess primary;
+    primary.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QByteArray indexBefore;
+    if (running) {
+        startHoralo(primary, sandbox, horaloBinary(), {"-d"});
+        QVERIFY(waitUntilUp(primary));
+        indexBefore = readFile(indexPath());
+    }
+
+    QProcess process;
+    startHoralo(process, sandbox, horaloBinary(), arguments);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(process.readAllStandardError(), message);
+
+    if (running) {
+        // Nothing was handed over: the running copy opened no clock.
+        QTest::qWait(1000);
+        QCOMPARE(readFile(indexPath()), indexBefore);
+        QVERIFY(!QFileInfo::exists(sandbox.configDir() + "/kitchen.cfg"));
+        QVERIFY(endsWithSigterm(primary));
+    } else {
+        QVERIFY(!QFileInfo::exists(sandbox.configDir()));
+        QVERIFY(QDir(sandbox.home() + "/.config").isEmpty());
+    }
+}
+
 void TestCommandLine::helpShowsTheConfigDirectory()
 {
     ConfigSandbox sandbox;
@@ -230,16 +367,30 @@ void TestCommandLine::hideAllWithNothingRunningExitsQuietly()
     QVERIFY(!QFileInfo::exists(sandbox.configDir()));
 }
 
+void TestCommandLine::terminationSignalEndsCleanly_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("ignored"); // the program was started with it ignored
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+    QTest::newRow("SIGINT") << int(SIGINT) << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+    QTest::newRow("SIGHUP under nohup") << int(SIGHUP) << true;
+}
+
 void TestCommandLine::terminationSignalEndsCleanly()
 {
-    // Whether SIGTERM saves what changed is shown in tst_instances; here the
-    // program, started on two clocks, ends with exit code 0.
+    // Whether a termination saves what changed is shown in tst_instances;
+    // here the program, started on two clocks, ends with exit code 0.
+    QFETCH(int, signal);
+    QFETCH(bool, ignored);
     ConfigSandbox sandbox;
     const QString clockFile = sandbox.root() + "/mine.cfg";
     QVERIFY(writeFile(clockFile, R"({"size": 120, "hour_color": "#123456"})"));
 
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (ignored)
+        process.setChildProcessModifier([signal] { std::signal(signal, SIG_IGN); });
     process.start(horaloBinary(), {"-d", "-c", clockFile, "-c", "second"});
     QVERIFY(process.waitForStarted());
     // Up once the second clock's file appears: its first save follows its
@@ -248,13 +399,19 @@ void TestCommandLine::terminationSignalEndsCleanly()
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(second), 20000);
     QVERIFY(process.state() == QProcess::Running);
 
+    if (ignored) {
+        // Started to outlive its terminal, it keeps running through a hangup.
+        ::kill(pid_t(process.processId()), signal);
+        QVERIFY(!process.waitForFinished(1000));
+        signal = SIGTERM;
+    }
     QElapsedTimer timer;
     timer.start();
-    ::kill(pid_t(process.processId()), SIGTERM);
+    ::kill(pid_t(process.processId()), signal);
     QVERIFY(process.waitForFinished(10000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
-    qInfo("ended %lld ms after SIGTERM", timer.elapsed());
+    qInfo("ended %lld ms after the signal", timer.elapsed());
 
     // The given file keeps its settings and is written as the full record,
     // keys in order.

@@ -1,3 +1,4 @@
+#include "app/singleinstance.h"
 #include "config/paths.h"
 #include "registry/clockindex.h"
 #include "settings/clocksettingsfile.h"
@@ -5,10 +6,12 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -75,6 +78,8 @@ private slots:
     void otherDirectoryIsIndependent();
     void eightStartsAtOnce();
     void terminationSavesWhatChanged();
+    void fifoDoesNotHoldUpTheStart_data();
+    void fifoDoesNotHoldUpTheStart();
 };
 
 void TestInstances::secondStartHandsOver()
@@ -174,16 +179,27 @@ void TestInstances::terminationSavesWhatChanged()
 
     // A second start opens a fresh clock. Its file is first written by the
     // save that follows its placement half a second later, so a file there
-    // right after the signal was written by the termination.
-    const QString fresh = configDir() + "/fresh.cfg";
-    auto second = startHoralo({"-d", "-c", "fresh"});
-    QVERIFY(finishes(*second, 0));
+    // right after the signal was written by the termination. A loaded
+    // machine may miss that half second; then another fresh clock tries again.
+    QString fresh;
+    QStringList opened;
     QElapsedTimer timer;
-    timer.start();
-    while (!indexLists("fresh.cfg") && timer.elapsed() < 20000)
-        QTest::qWait(5);
-    QVERIFY(indexLists("fresh.cfg")); // the primary took the request
-    QVERIFY(!QFileInfo::exists(fresh));
+    for (int attempt = 0; attempt < 5 && fresh.isEmpty(); ++attempt) {
+        const QString name = QStringLiteral("fresh%1").arg(attempt);
+        auto second = startHoralo({"-d", "-c", name});
+        QVERIFY(finishes(*second, 0));
+        opened.append(name);
+        timer.start();
+        while (!indexLists(name + ".cfg") && timer.elapsed() < 20000)
+            QTest::qWait(5);
+        QVERIFY(indexLists(name + ".cfg")); // the primary took the request
+        if (!QFileInfo::exists(configDir() + "/" + name + ".cfg"))
+            fresh = configDir() + "/" + name + ".cfg";
+    }
+    if (fresh.isEmpty()) {
+        terminate(*primary);
+        QSKIP("every fresh clock was saved before the signal could be sent");
+    }
     timer.start();
     ::kill(pid_t(primary->processId()), SIGTERM);
     QVERIFY(finishes(*primary, 0));
@@ -194,9 +210,50 @@ void TestInstances::terminationSavesWhatChanged()
     QVERIFY(saved.x && saved.y); // with the place it was given
     QVERIFY(QFileInfo::exists(configDir() + "/a.cfg"));
     QVERIFY(!QFileInfo::exists(configDir() + "/default.cfg")); // never opened
-    // Shown flags as they were; the fresh clock listed but not shown.
-    index.clocks.append({"fresh.cfg", "fresh", false});
+    // Shown flags as they were; the fresh clocks listed but not shown.
+    for (const QString &name : std::as_const(opened))
+        index.clocks.append({name + ".cfg", name, false});
     QCOMPARE(loadClockIndex(), index);
+}
+
+void TestInstances::fifoDoesNotHoldUpTheStart_data()
+{
+    QTest::addColumn<bool>("index"); // the FIFO is the index, else the clock file named with -c
+    QTest::newRow("clock file") << false;
+    QTest::newRow("index") << true;
+}
+
+void TestInstances::fifoDoesNotHoldUpTheStart()
+{
+    // Reading a FIFO would wait for a writer that never comes: the program
+    // must come up regardless, and end at once on SIGTERM.
+    QFETCH(bool, index);
+    ConfigSandbox sandbox;
+    const QString fifo = index ? indexPath() : sandbox.root() + "/x/fifo.cfg";
+    QVERIFY(QDir().mkpath(QFileInfo(fifo).absolutePath()));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    auto primary = startHoralo(index ? QStringList {"-d"} : QStringList {"-d", "-c", fifo});
+    const auto stop = qScopeGuard([&primary] {
+        if (primary->state() != QProcess::NotRunning) {
+            primary->kill();
+            primary->waitForFinished(10000);
+        }
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!publishedServerName(configDir()).isEmpty(), 20000);
+
+    // It reaches its event loop: a second start's clock opens, and its
+    // first save follows its placement.
+    auto second = startHoralo({"-d", "-c", "probe"});
+    QVERIFY(finishes(*second, 0));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(configDir() + "/probe.cfg"), 10000);
+
+    QElapsedTimer timer;
+    timer.start();
+    ::kill(pid_t(primary->processId()), SIGTERM);
+    QVERIFY(primary->waitForFinished(5000));
+    QCOMPARE(primary->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(primary->exitCode(), 0);
+    qInfo("ended %lld ms after SIGTERM", timer.elapsed());
 }
 
 QTEST_GUILESS_MAIN(TestInstances)

@@ -8,6 +8,7 @@
 #include "testing.h"
 #include "window/clockwindow.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QSlider>
 #include <QTest>
@@ -55,6 +56,7 @@ private slots:
     void refusedZoneChangesNothing_data();
     void refusedZoneChangesNothing();
     void openSettingsDialogIsCancelledFirst();
+    void ownFilesGetNoZone();
 };
 
 void TestRequestHandler::zoneComesBeforeTheClocksOpen()
@@ -117,6 +119,25 @@ void TestRequestHandler::refusedZoneChangesNothing()
     QVERIFY(f.manager->windows().isEmpty());
     QCOMPARE(readFile(tokyo), bytes);
     QCOMPARE(f.manager->index(), index);
+}
+
+void TestRequestHandler::ownFilesGetNoZone()
+{
+    // A raw client may name the index as a clock: it is neither opened nor
+    // given a zone, and the clock beside it still is.
+    HandlerFixture f;
+    const ClockIndex index = f.manager->index();
+    QVERIFY(QFileInfo::exists(indexPath()));
+    const QString tokyo = f.clockFile("tokyo");
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("^WARNING: .*horalos\\.cfg is one of horalo's own files"));
+    handleRequest(*f.manager, {"daemon", indexPath(), tokyo}, {"Asia/Tokyo"}, {});
+    QVERIFY(!f.manager->window(indexPath()));
+    QVERIFY(f.manager->window(tokyo));
+    QCOMPARE(loadClockSettings(tokyo).time_zone, QString("Asia/Tokyo"));
+    QCOMPARE(loadClockIndex().clocks.size(), index.clocks.size() + 1);
+    QVERIFY(loadClockIndex().indexOfFile(QStringLiteral("horalos.cfg")) < 0);
+    QVERIFY(!readFile(indexPath()).contains("time_zone"));
 }
 
 void TestRequestHandler::openSettingsDialogIsCancelledFirst()

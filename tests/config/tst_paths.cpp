@@ -24,6 +24,13 @@ private slots:
     void isDefaultConfig();
     void stripCfgSuffix_data();
     void stripCfgSuffix();
+    void absolutePaths_data();
+    void absolutePaths();
+    void identityThroughLinkedFolder_data();
+    void identityThroughLinkedFolder();
+    void ownFiles_data();
+    void ownFiles();
+    void legacySettingsPaths();
 };
 
 void TestPaths::configDirFollowsAppData_data()
@@ -101,6 +108,28 @@ void TestPaths::resolveConfigName_data()
                                  << "~";
     QTest::newRow("non-ASCII bare name") << "Küche"
                                          << "C/Küche.cfg";
+    // A leading colon is part of a file name, not the toolkit's resources.
+    QTest::newRow("colon name") << ":colon"
+                                << "C/:colon.cfg";
+    QTest::newRow("colon name with suffix") << ":colon.cfg"
+                                            << "C/:colon.cfg";
+    QTest::newRow("colon path") << ":/x"
+                                << "./:/x";
+    QTest::newRow("colon path, dotted") << ":/sub/../x.cfg"
+                                        << "./:/x.cfg";
+#ifdef Q_OS_WIN
+    QTest::newRow("drive path") << "C:/x"
+                                << "C:/x";
+    QTest::newRow("drive path, backslashes") << "C:\\clocks\\x.cfg"
+                                             << "C:/clocks/x.cfg";
+    QTest::newRow("UNC path") << "//server/share/x.cfg"
+                              << "//server/share/x.cfg";
+#else
+    QTest::newRow("drive-like path") << "C:/x"
+                                     << "./C:/x";
+    QTest::newRow("drive-like name") << "C:x"
+                                     << "C/C:x.cfg";
+#endif
 }
 
 void TestPaths::resolveConfigName()
@@ -129,6 +158,8 @@ void TestPaths::entryPath_data()
                                         << "C/more/Kitchen.cfg";
     QTest::newRow("absolute") << "/srv/clocks/a.cfg"
                               << "/srv/clocks/a.cfg";
+    QTest::newRow("leading colon") << ":colon.cfg"
+                                   << "C/:colon.cfg";
 }
 
 void TestPaths::entryPath()
@@ -241,6 +272,170 @@ void TestPaths::stripCfgSuffix()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(::stripCfgSuffix(text), expected);
+}
+
+void TestPaths::absolutePaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("absolute");
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("root") << "/" << true;
+    QTest::newRow("absolute") << "/abs" << true;
+    QTest::newRow("colon name") << ":colon" << false;
+    QTest::newRow("colon path") << ":/x" << false;
+    QTest::newRow("tilde") << "~/x" << false;
+    QTest::newRow("relative") << "a/b" << false;
+#ifdef Q_OS_WIN
+    QTest::newRow("drive path") << "C:/x" << true;
+    QTest::newRow("drive path, backslash") << "C:\\x" << true;
+    QTest::newRow("UNC path") << "//server/share" << true;
+#else
+    QTest::newRow("drive-like path") << "C:/x" << false;
+#endif
+}
+
+void TestPaths::absolutePaths()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, absolute);
+    QCOMPARE(isAbsoluteFilePath(path), absolute);
+    if (path.isEmpty())
+        return;
+    const QString full = absoluteFilePath(path);
+    QVERIFY2(isAbsoluteFilePath(full), qPrintable(full));
+    if (!absolute)
+        QVERIFY2(full.startsWith(QDir::currentPath() + "/"), qPrintable(full));
+}
+
+// A configuration directory reached through a symbolic link: every spelling
+// of a file, there or not yet, has one identity, and it stays the same once
+// the file is written. "L/" stands for the link, "R/" for the real folder.
+void TestPaths::identityThroughLinkedFolder_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("identity");
+    QTest::newRow("missing file") << "L/a.cfg"
+                                  << "R/a.cfg";
+    QTest::newRow("missing file, real folder") << "R/a.cfg"
+                                               << "R/a.cfg";
+    QTest::newRow("missing folder too") << "L/sub/deeper/a.cfg"
+                                        << "R/sub/deeper/a.cfg";
+    QTest::newRow("dotted spelling") << "L/sub/../a.cfg"
+                                     << "R/a.cfg";
+    QTest::newRow("colon name") << "L/:colon.cfg"
+                                << "R/:colon.cfg";
+}
+
+void TestPaths::identityThroughLinkedFolder()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, identity);
+    ConfigSandbox sandbox;
+    const QString real = sandbox.root() + "/real";
+    const QString link = sandbox.root() + "/link";
+    QVERIFY(QDir().mkpath(real));
+    QVERIFY(QFile::link(real, link));
+    path = (path.startsWith("L/") ? link : real) + path.mid(1);
+    identity = QFileInfo(real).canonicalFilePath() + identity.mid(1);
+
+    QCOMPARE(identityPath(path), identity);
+    QVERIFY(writeFile(QDir::cleanPath(path), "{}"));
+    QCOMPARE(identityPath(path), identity);
+    QVERIFY(sameFile(path, identity));
+    QVERIFY(!sameFile(path, identity + "x"));
+}
+
+// "C/" stands for the configuration directory, "~/" for the home directory,
+// "L/" for a link to the configuration directory. The file is missing, a
+// plain file, a link to a file elsewhere, or a link to the index.
+void TestPaths::ownFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<bool>("own");
+    QTest::newRow("index") << "C/horalos.cfg"
+                           << "" << true;
+    QTest::newRow("index, written") << "C/horalos.cfg"
+                                    << "file" << true;
+    QTest::newRow("index, a link elsewhere") << "C/horalos.cfg"
+                                             << "link" << true;
+    QTest::newRow("legacy index") << "C/clocks.cfg"
+                                  << "" << true;
+    QTest::newRow("legacy settings") << "C/horalo.cfg"
+                                     << "file" << true;
+    QTest::newRow("older legacy settings") << "~/.config/horalo/horalo.cfg"
+                                           << "" << true;
+    QTest::newRow("oldest legacy settings") << "~/.config/tessaly/tessaly.cfg"
+                                            << "file" << true;
+    QTest::newRow("lock") << "C/horalo.lock"
+                          << "" << true;
+    QTest::newRow("channel") << "C/horalo.channel"
+                             << "file" << true;
+    QTest::newRow("other spelling") << "C/sub/../horalos.cfg"
+                                    << "" << true;
+    QTest::newRow("through a link") << "L/horalos.cfg"
+                                    << "" << true;
+    QTest::newRow("through a link, written") << "L/clocks.cfg"
+                                             << "file" << true;
+    QTest::newRow("a link to the index") << "~/alias.cfg"
+                                         << "to index" << true;
+    QTest::newRow("empty") << ""
+                           << "" << false;
+    QTest::newRow("default clock") << "C/default.cfg"
+                                   << "file" << false;
+    QTest::newRow("a clock") << "C/Kitchen.cfg"
+                             << "" << false;
+    QTest::newRow("a clock, a link elsewhere") << "C/Kitchen.cfg"
+                                               << "link" << false;
+    QTest::newRow("index name elsewhere") << "~/horalos.cfg"
+                                          << "" << false;
+    QTest::newRow("legacy name in a subfolder") << "C/sub/horalo.cfg"
+                                                << "" << false;
+    QTest::newRow("index name, other suffix") << "C/horalos.json"
+                                              << "" << false;
+#ifdef Q_OS_WIN
+    QTest::newRow("index, other case") << "C/Horalos.CFG"
+                                       << "" << true;
+#else
+    QTest::newRow("index, other case") << "C/Horalos.CFG"
+                                       << "" << false;
+#endif
+}
+
+void TestPaths::ownFiles()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, made);
+    QFETCH(bool, own);
+    ConfigSandbox sandbox;
+    QVERIFY(QDir().mkpath(sandbox.configDir()));
+    const QString link = sandbox.root() + "/link";
+    QVERIFY(QFile::link(sandbox.configDir(), link));
+    if (path.startsWith("C/"))
+        path = sandbox.configDir() + path.mid(1);
+    else if (path.startsWith("L/"))
+        path = link + path.mid(1);
+    else if (path.startsWith("~/"))
+        path = sandbox.home() + path.mid(1);
+    if (made == "file") {
+        QVERIFY(writeFile(path, "{}"));
+    } else if (made == "link") {
+        QVERIFY(writeFile(sandbox.root() + "/elsewhere.json", "{}"));
+        QVERIFY(QFile::link(sandbox.root() + "/elsewhere.json", path));
+    } else if (made == "to index") {
+        QVERIFY(writeFile(indexPath(), "{}"));
+        QVERIFY(QFile::link(indexPath(), path));
+    }
+    QCOMPARE(isOwnFile(path), own);
+}
+
+void TestPaths::legacySettingsPaths()
+{
+    ConfigSandbox sandbox;
+    QCOMPARE(::legacySettingsPaths(),
+             QStringList({sandbox.configDir() + "/horalo.cfg",
+                          sandbox.home() + "/.config/horalo/horalo.cfg",
+                          sandbox.home() + "/.config/tessaly/tessaly.cfg"}));
 }
 
 QTEST_GUILESS_MAIN(TestPaths)

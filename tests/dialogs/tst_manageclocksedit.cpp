@@ -504,8 +504,11 @@ void TestManageClocksEdit::readOnlyConfigDirectory()
     QCOMPARE(snapshot(dir), files);
 
     // A new clock has nowhere to go: it still opens (its settings cannot be
-    // kept, which only the log tells), and every file stays as it was.
+    // kept, which only the log tells), and every file stays as it was. Its
+    // placement save may come before the close on a slow machine, so the
+    // clock's own warning shows once or twice.
     const QString kitchen = dir + "/Kitchen.cfg";
+    CountedWarnings kitchenWarnings(QStringLiteral("^WARNING: could not save .*Kitchen\\.cfg"));
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression("^WARNING: could not save .*horalos\\.cfg"));
     QTest::mouseClick(newClockButton(f), Qt::LeftButton);
@@ -517,11 +520,10 @@ void TestManageClocksEdit::readOnlyConfigDirectory()
     }
     QVERIFY(f.manager->isOpen(kitchen));
     QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression("^WARNING: could not save .*Kitchen\\.cfg"));
-    QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression("^WARNING: could not save .*horalos\\.cfg"));
     f.manager->closeClock(kitchen);
     settle();
+    QVERIFY(kitchenWarnings.count() >= 1);
     QCOMPARE(snapshot(dir), files);
 }
 

@@ -420,8 +420,6 @@ void TestSettingsActions::browse()
         dialog->selectFile(path);
         static_cast<QDialog *>(dialog)->accept(); // as the Open button does
     });
-    if (!accepted && !file.isEmpty())
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot read file|Start tag|parse"));
     f.control<QPushButton>("browse")->click();
 
     if (accepted) {
@@ -477,7 +475,6 @@ void TestSettingsActions::deletedFaceFileFallsBack()
     f.control<QToolButton>("preset Classic")->click();
     QCOMPARE(faceDisplayName(f.clock->face()), QString("built-in"));
     QTest::ignoreMessage(QtWarningMsg, qPrintable("WARNING: could not load face " + path));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^qt\\.svg|[Cc]annot|open"));
     whenMessageBoxShows([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
     f.control<QPushButton>("reset")->click(); // "Undo my changes"
     QCOMPARE(f.clock->settings().face_svg, path); // the setting itself is kept

@@ -3,12 +3,16 @@
 #include "faces/facelayers.h"
 #include "faces/kaleidoscope.h"
 #include "settings/clocksettings.h"
+#include "settings/regularfile.h"
 
 #include "testing.h"
+#include "watchdog.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTest>
+#include <QThread>
 
 #include <limits>
 
@@ -110,6 +114,9 @@ private slots:
     void unknownNames();
     void unreadableFiles_data();
     void unreadableFiles();
+    void nonRegularFilesGiveTheDefault_data();
+    void nonRegularFilesGiveTheDefault();
+    void compressedFileLoads();
     void kaleidoscopeSeeds_data();
     void kaleidoscopeSeeds();
     void kaleidoscopeDominantColour();
@@ -300,32 +307,84 @@ void TestFaceLoading::unknownNames()
 
 void TestFaceLoading::unreadableFiles_data()
 {
-    // Qt's SVG module logs its own reason before ours.
     QTest::addColumn<QByteArray>("contents"); // empty: no file at all
-    QTest::addColumn<QString>("qtMessage");
-    QTest::newRow("missing") << QByteArray() << QStringLiteral("^Cannot open file .*face\\.svg");
-    const QString unreadable = QStringLiteral("^Cannot read file .*face\\.svg");
-    QTest::newRow("plain text") << QByteArray("not a picture\n") << unreadable;
-    QTest::newRow("blank file") << QByteArray("\n") << unreadable;
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("plain text") << QByteArray("not a picture\n");
+    QTest::newRow("blank file") << QByteArray("\n");
     QTest::newRow("xml but not svg")
-        << QByteArray("<?xml version=\"1.0\"?><note><to>x</to></note>") << unreadable;
-    QTest::newRow("png bytes") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << unreadable;
+        << QByteArray("<?xml version=\"1.0\"?><note><to>x</to></note>");
+    QTest::newRow("png bytes") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
 }
 
 void TestFaceLoading::unreadableFiles()
 {
     QFETCH(QByteArray, contents);
-    QFETCH(QString, qtMessage);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("face.svg"));
     if (!contents.isEmpty())
         QVERIFY(writeFile(path, contents));
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(qtMessage));
     QTest::ignoreMessage(QtWarningMsg,
                          qPrintable(QStringLiteral("WARNING: could not load face %1").arg(path)));
     const auto face = loadFace(path, QString(), QString(), false);
     expectDefaultFace(*face);
+}
+
+void TestFaceLoading::nonRegularFilesGiveTheDefault_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("directory") << "directory";
+    QTest::newRow("endless device") << "device";
+    QTest::newRow("over the size limit") << "huge";
+}
+
+void TestFaceLoading::nonRegularFilesGiveTheDefault()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("face.svg"));
+    if (kind == u"fifo")
+        QVERIFY(makeFifo(path));
+    else if (kind == u"directory")
+        QVERIFY(QDir().mkpath(path));
+    else if (kind == u"device")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else
+        QVERIFY(writeFile(path,
+                          "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 20\">"
+                              + QByteArray(kMaxFileSize, ' ') + "</svg>"));
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QStringLiteral("WARNING: could not load face %1").arg(path)));
+    QThread *const here = QThread::currentThread();
+    auto face = resultWithoutBlocking(path, [&] {
+        auto loaded = loadFace(path, QString(), QString(), false);
+        loaded->renderer->moveToThread(here);
+        return loaded;
+    });
+    QVERIFY2(face, "loading blocked on the FIFO");
+    expectDefaultFace(**face);
+}
+
+void TestFaceLoading::compressedFileLoads()
+{
+    // A gzip-compressed face (.svgz) loads as before.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.svgz"));
+    QProcess gzip;
+    gzip.start(QStringLiteral("gzip"), {QStringLiteral("-c"), QStringLiteral("-n")});
+    QVERIFY(gzip.waitForStarted());
+    gzip.write("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 100\"></svg>\n");
+    gzip.closeWriteChannel();
+    QVERIFY(gzip.waitForFinished());
+    const QByteArray compressed = gzip.readAllStandardOutput();
+    QVERIFY(compressed.startsWith("\x1f\x8b"));
+    QVERIFY(writeFile(path, compressed));
+
+    const auto face = loadFace(path, QString(), QString(), false);
+    QCOMPARE(face->reference, path);
+    QCOMPARE(face->aspect, 0.5);
 }
 
 void TestFaceLoading::kaleidoscopeSeeds_data()

@@ -1,7 +1,10 @@
 #include "config/paths.h"
 #include "registry/clockindex.h"
+#include "settings/regularfile.h"
 #include "testing.h"
+#include "watchdog.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -49,6 +52,13 @@ private slots:
     void failedSavesKeepTheOldFile();
     void lookups();
     void canonicalPaths();
+    void ownFilesAreLeftOut_data();
+    void ownFilesAreLeftOut();
+    void entryLimit();
+    void fifoReadsAsNoIndex();
+    void writerKeepsToTheReadersLimit_data();
+    void writerKeepsToTheReadersLimit();
+    void unreadableIndexIsKeptBeforeSaving();
 };
 
 void TestClockIndex::reading_data()
@@ -177,6 +187,15 @@ void TestClockIndex::defaultIndexScansTheDirectory_data()
     QTest::newRow("ascending file names")
         << QStringList {"b.cfg", "a.cfg", "B.cfg", "Z.cfg", "ä.cfg"}
         << "default.cfg|Default|1;B.cfg|B|0;Z.cfg|Z|0;a.cfg|a|0;b.cfg|b|0;ä.cfg|ä|0";
+#ifdef Q_OS_WIN
+    QTest::newRow("suffix in any case")
+        << QStringList {"clocks.CFG", "Kitchen.Cfg", "a.cfg", "HORALOS.CFG"}
+        << "default.cfg|Default|1;Kitchen.Cfg|Kitchen|0;a.cfg|a|0";
+#else
+    QTest::newRow("suffix in lower case only")
+        << QStringList {"clocks.CFG", "Kitchen.Cfg", "a.cfg", "HORALOS.CFG"}
+        << "default.cfg|Default|1;a.cfg|a|0";
+#endif
     QTest::newRow("complete base name")
         << QStringList {"my.clock.cfg"} << "default.cfg|Default|1;my.clock.cfg|my.clock|0";
     QTest::newRow("other files and folders ignored")
@@ -348,10 +367,9 @@ void TestClockIndex::canonicalPaths()
     ConfigSandbox sandbox;
     QVERIFY(QDir().mkpath(sandbox.configDir()));
     const QString dir = QFileInfo(sandbox.configDir()).canonicalFilePath();
-    // Missing files keep their spelling, cleaned.
-    QCOMPARE(canonicalPath(QString()), sandbox.configDir() + "/default.cfg");
-    QCOMPARE(canonicalPath(sandbox.configDir() + "/a/../b//c.cfg"),
-             sandbox.configDir() + "/b/c.cfg");
+    // Missing files: their folder's canonical path and the rest, cleaned.
+    QCOMPARE(canonicalPath(QString()), dir + "/default.cfg");
+    QCOMPARE(canonicalPath(sandbox.configDir() + "/a/../b//c.cfg"), dir + "/b/c.cfg");
     createFiles(sandbox.configDir(), {"default.cfg"});
     QCOMPARE(canonicalPath(QString()), dir + "/default.cfg");
 
@@ -367,6 +385,125 @@ void TestClockIndex::canonicalPaths()
     QVERIFY(QDir::setCurrent(cwd));
     QCOMPARE(relative, dir + "/Kitchen.cfg");
     QCOMPARE(missing, dir + "/Missing.cfg");
+}
+
+void TestClockIndex::ownFilesAreLeftOut_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("index") << "horalos.cfg";
+    QTest::newRow("legacy index") << "clocks.cfg";
+    QTest::newRow("legacy settings") << "horalo.cfg";
+    QTest::newRow("lock") << "horalo.lock";
+    QTest::newRow("channel") << "horalo.channel";
+    QTest::newRow("link to the index") << "link.cfg";
+}
+
+void TestClockIndex::ownFilesAreLeftOut()
+{
+    QFETCH(QString, file);
+    ConfigSandbox sandbox;
+    const QByteArray json = "{\"clocks\": [{\"file\": \"a.cfg\", \"name\": \"A\"}, "
+                            "{\"file\": \""
+        + file.toUtf8() + "\", \"name\": \"Own\"}, {\"file\": \"" + file.toUtf8() + "\"}]}";
+    QVERIFY(writeFile(indexPath(), json));
+    QVERIFY(QFile::link(indexPath(), sandbox.configDir() + "/link.cfg"));
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable("WARNING: " + indexPath() + " lists " + file
+                                    + ", one of horalo's own files; it is left out"));
+    QCOMPARE(entries(loadClockIndex()), QString("default.cfg|Default|1;a.cfg|A|1"));
+}
+
+void TestClockIndex::entryLimit()
+{
+    ConfigSandbox sandbox;
+    QJsonArray clocks;
+    for (int i = 0; i <= kMaxClockEntries; ++i)
+        clocks.append(QJsonObject {{"file", QString("c%1.cfg").arg(i)}, {"show", false}});
+    clocks.append(QJsonObject {{"file", "c0.cfg"}}); // a late duplicate changes nothing
+    QVERIFY(writeFile(indexPath(), QJsonDocument(QJsonObject {{"clocks", clocks}}).toJson()));
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QString("WARNING: %1 lists more than %2 clocks; the rest are "
+                                            "left out")
+                                        .arg(indexPath())
+                                        .arg(kMaxClockEntries)));
+    const ClockIndex index = loadClockIndex();
+    QCOMPARE(index.clocks.size(), kMaxClockEntries + 1); // and the default clock first
+    QCOMPARE(index.clocks.first().file, QString("default.cfg"));
+    QCOMPARE(index.clocks.last().file, QString("c%1.cfg").arg(kMaxClockEntries - 1));
+
+    // Exactly at the limit nothing is left out and nothing is said.
+    clocks.removeLast();
+    clocks.removeLast();
+    QVERIFY(writeFile(indexPath(), QJsonDocument(QJsonObject {{"clocks", clocks}}).toJson()));
+    QCOMPARE(loadClockIndex().clocks.size(), kMaxClockEntries + 1);
+}
+
+void TestClockIndex::fifoReadsAsNoIndex()
+{
+    ConfigSandbox sandbox;
+    createFiles(sandbox.configDir(), {"Kitchen.cfg"});
+    QVERIFY(makeFifo(indexPath()));
+    const auto index = resultWithoutBlocking(indexPath(), [] { return loadClockIndex(); });
+    QVERIFY2(index, "reading blocked on the FIFO");
+    QCOMPARE(entries(*index), QString("default.cfg|Default|1;Kitchen.cfg|Kitchen|0"));
+}
+
+void TestClockIndex::writerKeepsToTheReadersLimit_data()
+{
+    QTest::addColumn<int>("overLimit"); // bytes the written file would have beyond the limit
+    QTest::newRow("at the limit") << 0;
+    QTest::newRow("one byte over") << 1;
+}
+
+void TestClockIndex::writerKeepsToTheReadersLimit()
+{
+    QFETCH(int, overLimit);
+    ConfigSandbox sandbox;
+
+    // A long name brings the written file to the size wanted.
+    ClockIndex big = defaultClockIndex();
+    big.clocks.append({"long.cfg", QString(), false});
+    QVERIFY(saveClockIndex(big));
+    const qint64 base = QFileInfo(indexPath()).size();
+    big.clocks.last().name = QString(kMaxFileSize - base + overLimit, u'n');
+
+    const ClockIndex old = defaultClockIndex();
+    QVERIFY(saveClockIndex(old));
+    const QByteArray before = readFile(indexPath());
+    if (overLimit > 0)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("WARNING: could not save " + indexPath()));
+    QCOMPARE(saveClockIndex(big), overLimit <= 0);
+    if (overLimit > 0) {
+        QCOMPARE(readFile(indexPath()), before);
+    } else {
+        QCOMPARE(QFileInfo(indexPath()).size(), kMaxFileSize + overLimit);
+        QCOMPARE(loadClockIndex(), big); // what is written can be read back
+    }
+    QCOMPARE(QDir(sandbox.configDir()).entryList(QDir::Files), QStringList {"horalos.cfg"});
+}
+
+void TestClockIndex::unreadableIndexIsKeptBeforeSaving()
+{
+    ConfigSandbox sandbox;
+    createFiles(sandbox.configDir(), {"Kitchen.cfg"});
+    const QByteArray typo = "{\"clocks\": [{\"file\": \"Kitchen.cfg\", \"show\": true},, "
+                            "{\"file\": \"Hall.cfg\"}]}";
+    QVERIFY(writeFile(indexPath(), typo));
+    const QString copy = indexPath() + ".bad";
+
+    ClockIndex index = loadClockIndex();
+    QCOMPARE(entries(index), QString("default.cfg|Default|1;Kitchen.cfg|Kitchen|0"));
+    index.clocks[1].show = true;
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable("WARNING: could not read " + indexPath()
+                                    + "; its contents are kept in " + copy));
+    QVERIFY(saveClockIndex(index));
+    QCOMPARE(readFile(copy), typo);
+    QCOMPARE(loadClockIndex(), index);
+    // The copy is no clock of the directory.
+    QCOMPARE(entries(defaultClockIndex()), QString("default.cfg|Default|1;Kitchen.cfg|Kitchen|0"));
 }
 
 QTEST_GUILESS_MAIN(TestClockIndex)

@@ -66,6 +66,8 @@ private slots:
     void adoptConfigOutsideTheDirectory();
     void displayNameAndTitles();
     void renamingAnOpenClockMovesItsSaves();
+    void linkedDirectoryClockBeforeItsFile();
+    void ownFilesAreNeverClocks();
 };
 
 void TestClockManager::missingIndexIsWrittenAtOnce()
@@ -283,6 +285,78 @@ void TestClockManager::renamingAnOpenClockMovesItsSaves()
     f.manager->closeClock(newPath);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(f.manager->windows().size(), 0);
+}
+
+void TestClockManager::linkedDirectoryClockBeforeItsFile()
+{
+    // The configuration directory is reached through a symbolic link, and
+    // a clock is opened before its file exists.
+    ConfigSandbox sandbox;
+    const QString real = sandbox.root() + "/real/horalo";
+    QVERIFY(QDir().mkpath(real));
+    QVERIFY(QFile::link(sandbox.root() + "/real", sandbox.root() + "/link"));
+    qputenv("APPDATA", QFile::encodeName(sandbox.root() + "/link"));
+    ClockManager manager;
+    manager.setQuitHandler([] {});
+    const QString path = configDir() + "/fresh.cfg";
+    manager.openClock(path);
+    ClockWindow *clock = manager.window(path);
+    QVERIFY(clock);
+    clock->saveNow();
+    QVERIFY(QFileInfo(real + "/fresh.cfg").isFile());
+
+    // Once its file is written, every spelling still finds the one window.
+    QCOMPARE(manager.window(path), clock);
+    QCOMPARE(manager.window(real + "/fresh.cfg"), clock);
+    manager.openClock(path);
+    QCOMPARE(manager.windows().size(), 1);
+
+    // Renaming it carries the window over, and it saves to the new file.
+    const QString renamed = configDir() + "/renamed.cfg";
+    QString message;
+    QVERIFY2(renameClockFile(path, renamed, &message, &manager), qPrintable(message));
+    QCOMPARE(manager.window(renamed), clock);
+    QVERIFY(!manager.isOpen(path));
+    QVERIFY(sameFile(clock->configPath(), renamed));
+    ClockSettings s = clock->settings();
+    s.hour_color = "#abcdef";
+    clock->applySettings(s);
+    clock->scheduleSave();
+    QTRY_COMPARE(loadClockSettings(real + "/renamed.cfg").hour_color, QString("#abcdef"));
+    QVERIFY(!QFileInfo::exists(real + "/fresh.cfg"));
+    manager.closeAll();
+}
+
+void TestClockManager::ownFilesAreNeverClocks()
+{
+    ManagerFixture f;
+    ClockIndex index = f.manager->index();
+    index.clocks.first().show = false;
+    index.clocks.append({"horalos.cfg", "Index", true});
+    f.manager->setIndex(index);
+    const QByteArray before = readFile(indexPath());
+
+    const QStringList own {indexPath(), legacyIndexPath(), legacySettingsPaths().at(0),
+                           legacySettingsPaths().at(2), configDir() + "/sub/../horalo.lock"};
+    for (const QString &path : own) {
+        const QByteArray warning = "WARNING: " + path.toUtf8()
+            + " is one of horalo's own files, not a clock; it was not opened as one";
+        QTest::ignoreMessage(QtWarningMsg, warning.constData());
+        QTest::ignoreMessage(QtWarningMsg, warning.constData());
+        f.manager->openConfigs({path});
+        f.manager->openClock(path);
+        f.manager->adoptConfig(path);
+    }
+    QVERIFY(f.manager->windows().isEmpty());
+    QCOMPARE(readFile(indexPath()), before); // none of them adopted
+
+    // An index entry naming one is passed over: with nothing else shown,
+    // the default clock comes up.
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^WARNING: .*/horalos.cfg is one of horalo's own"));
+    f.manager->showClocks();
+    QCOMPARE(f.manager->windows().size(), 1);
+    QVERIFY(f.manager->isOpen(defaultConfigPath()));
 }
 
 QTEST_MAIN(TestClockManager)

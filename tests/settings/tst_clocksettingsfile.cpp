@@ -1,6 +1,8 @@
 #include "config/paths.h"
 #include "settings/clocksettingsfile.h"
+#include "settings/regularfile.h"
 #include "testing.h"
+#include "watchdog.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,6 +45,15 @@ private slots:
     void saveIntoMissingDirectories();
     void unwritableDirectoryKeepsNothingBroken();
     void failedWriteKeepsOldFile();
+    void outOfRangeNumbersFallBackAlone_data();
+    void outOfRangeNumbersFallBackAlone();
+    void nonRegularFilesReadAsDefaults_data();
+    void nonRegularFilesReadAsDefaults();
+    void writerKeepsToTheReadersLimit_data();
+    void writerKeepsToTheReadersLimit();
+    void unreadableFileIsKeptBeforeSaving_data();
+    void unreadableFileIsKeptBeforeSaving();
+    void unreadableFileIsNotSavedOverWithoutACopy();
 };
 
 void TestClockSettingsFile::defaults()
@@ -339,7 +350,7 @@ void TestClockSettingsFile::badFilesGiveDefaults_data()
         binary[i] = char((i * 7919 + 13) % 256);
     QTest::newRow("binary") << binary;
     QTest::newRow("deep nesting") << (QByteArray(100000, '[') + QByteArray(100000, ']'));
-    QByteArray huge = R"({"size": 300, "pad": ")" + QByteArray(kMaxSettingsFileSize, 'x') + "\"}";
+    QByteArray huge = R"({"size": 300, "pad": ")" + QByteArray(kMaxFileSize, 'x') + "\"}";
     QTest::newRow("huge") << huge;
 }
 
@@ -563,6 +574,205 @@ void TestClockSettingsFile::failedWriteKeepsOldFile()
     QCOMPARE(readFile(path), before);
     QCOMPARE(QDir(sandbox.root()).entryList(QDir::Files),
              QStringList {"clock.cfg"}); // no temporary left
+}
+
+void TestClockSettingsFile::outOfRangeNumbersFallBackAlone_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("expected"); // keys and values as the writer puts them
+    QTest::addColumn<QStringList>("defaults"); // keys that must have fallen back
+
+    QTest::newRow("top level") << QByteArray(R"({"hand_scale": 1e400, "size": 300})")
+                               << QByteArray(R"({"size": 300})") << QStringList {"hand_scale"};
+    QTest::newRow("negative") << QByteArray(R"({"face_spin": -1e400, "hand_scale": 150})")
+                              << QByteArray(R"({"hand_scale": 150})") << QStringList {"face_spin"};
+    QTest::newRow("capital exponent")
+        << QByteArray(R"({"mark_scale": 1E400, "size": 300})") << QByteArray(R"({"size": 300})")
+        << QStringList {"mark_scale"};
+    QTest::newRow("signed exponent")
+        << QByteArray(R"({"mark_scale": 2.5e+400, "size": 300})") << QByteArray(R"({"size": 300})")
+        << QStringList {"mark_scale"};
+    QTest::newRow("too small") << QByteArray(R"({"x": 1e-400, "y": 7})")
+                               << QByteArray(R"({"x": null, "y": 7})") << QStringList();
+    QTest::newRow("four hundred digits")
+        << (R"({"size": 1)" + QByteArray(400, '0') + R"(, "hand_scale": 150})")
+        << QByteArray(R"({"hand_scale": 150})") << QStringList {"size"};
+    QTest::newRow("inside displays")
+        << QByteArray(R"({"displays": {"A": {"x": 1e400, "y": 5}, "B": {"x": 1, "y": 2}},
+                          "size": 300})")
+        << QByteArray(R"({"displays": {"B": {"x": 1, "y": 2}}, "size": 300})") << QStringList();
+    QTest::newRow("inside an array")
+        << QByteArray(R"({"center": [0.5, -1e400], "size": 300})")
+        << QByteArray(R"({"center": null, "size": 300})") << QStringList();
+    QTest::newRow("in strings, untouched")
+        << QByteArray(R"({"face_svg": "a 1e400 b", "hand_scale": 1e400,
+                          "last_display": "\"-1e400\\", "1e400": 1e400, "size": 300})")
+        << QByteArray(R"({"face_svg": "a 1e400 b", "last_display": "\"-1e400\\", "size": 300})")
+        << QStringList {"hand_scale"};
+    QTest::newRow("numbers in range untouched")
+        << QByteArray(R"({"hand_scale": 1.5e2, "mark_scale": -0.0e1, "face_spin": 1e400,
+                          "x": 12345678901234567890123})")
+        << QByteArray(R"({"hand_scale": 150, "mark_scale": 0, "x": 2147483647})")
+        << QStringList {"face_spin"};
+    QTest::newRow("a malformed number still spoils the file")
+        << QByteArray(R"({"size": 300, "hand_scale": 1e400, "mark_scale": 01})") << QByteArray("{}")
+        << QStringList {"size", "hand_scale", "mark_scale"};
+}
+
+void TestClockSettingsFile::outOfRangeNumbersFallBackAlone()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, expected);
+    QFETCH(QStringList, defaults);
+    ConfigSandbox sandbox;
+    const QString path = sandbox.root() + "/clock.cfg";
+    QVERIFY(writeFile(path, file));
+
+    const ClockSettings s = loadClockSettings(path);
+    const QJsonObject want = QJsonDocument::fromJson(expected).object();
+    QVERIFY(!want.isEmpty() || expected == "{}");
+    for (auto it = want.begin(); it != want.end(); ++it)
+        QCOMPARE(field(s, it.key()), it.value());
+    for (const QString &key : defaults)
+        QCOMPARE(field(s, key), field(ClockSettings(), key));
+}
+
+void TestClockSettingsFile::nonRegularFilesReadAsDefaults_data()
+{
+    QTest::addColumn<QString>("fifo"); // C/ is the configuration directory
+    QTest::addColumn<QString>("read"); // the path read; empty for the default clock
+    QTest::newRow("clock file") << "C/Kitchen.cfg"
+                                << "C/Kitchen.cfg";
+    QTest::newRow("default clock's file") << "C/default.cfg"
+                                          << "";
+    QTest::newRow("legacy settings file") << "C/horalo.cfg"
+                                          << "";
+}
+
+void TestClockSettingsFile::nonRegularFilesReadAsDefaults()
+{
+    QFETCH(QString, fifo);
+    QFETCH(QString, read);
+    ConfigSandbox sandbox;
+    QVERIFY(QDir().mkpath(sandbox.configDir()));
+    fifo.replace("C/", sandbox.configDir() + "/");
+    read.replace("C/", sandbox.configDir() + "/");
+    QVERIFY(makeFifo(fifo));
+
+    const auto s = resultWithoutBlocking(fifo, [&] { return loadClockSettings(read); });
+    QVERIFY2(s, "reading blocked on the FIFO");
+    QVERIFY(*s == ClockSettings());
+}
+
+void TestClockSettingsFile::writerKeepsToTheReadersLimit_data()
+{
+    QTest::addColumn<int>("overLimit"); // bytes the written file would have beyond the limit
+    QTest::newRow("well under") << -1000;
+    QTest::newRow("at the limit") << 0;
+    QTest::newRow("one byte over") << 1;
+}
+
+void TestClockSettingsFile::writerKeepsToTheReadersLimit()
+{
+    QFETCH(int, overLimit);
+    ConfigSandbox sandbox;
+    const QString path = sandbox.root() + "/clock.cfg";
+    ClockSettings old;
+    old.size = 321;
+    saveClockSettings(old, path);
+    const QByteArray before = readFile(path);
+
+    // A long face path brings the written file to the size wanted.
+    ClockSettings big;
+    big.face_default = false;
+    const qsizetype base = QJsonDocument(clockSettingsToJson(big)).toJson().size();
+    big.face_svg = QString(kMaxFileSize - base + overLimit, u'x');
+    if (overLimit > 0)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("WARNING: could not save " + path));
+    saveClockSettings(big, path);
+
+    if (overLimit > 0) {
+        QCOMPARE(readFile(path), before);
+    } else {
+        QCOMPARE(QFileInfo(path).size(), kMaxFileSize + overLimit);
+        QVERIFY(loadClockSettings(path) == big); // what is written can be read back
+    }
+    QCOMPARE(QDir(sandbox.root()).entryList(QDir::Files), QStringList {"clock.cfg"});
+}
+
+void TestClockSettingsFile::unreadableFileIsKeptBeforeSaving_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("olderCopy"); // a .bad already there; null for none
+    QTest::addColumn<bool>("kept");
+
+    const QByteArray comma = R"({"size": 300,, "hour_color": "#abcdef"})";
+    QTest::newRow("stray comma") << comma << QByteArray() << true;
+    QTest::newRow("older copy replaced") << comma << QByteArray(4000, 'o') << true;
+    QTest::newRow("not an object") << QByteArray(R"([{"size": 300}])") << QByteArray() << true;
+    QTest::newRow("over the size limit")
+        << (R"({"size": 300, "pad": ")" + QByteArray(kMaxFileSize, 'x') + "\"}") << QByteArray()
+        << true;
+    QTest::newRow("empty: nothing to keep") << QByteArray("") << QByteArray() << false;
+}
+
+void TestClockSettingsFile::unreadableFileIsKeptBeforeSaving()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, olderCopy);
+    QFETCH(bool, kept);
+    ConfigSandbox sandbox;
+    const QString path = sandbox.configDir() + "/Kitchen.cfg";
+    const QString copy = path + ".bad";
+    QVERIFY(writeFile(path, bytes));
+    if (!olderCopy.isNull())
+        QVERIFY(writeFile(copy, olderCopy));
+
+    ClockSettings s = loadClockSettings(path);
+    QVERIFY(s == ClockSettings());
+    QCOMPARE(readFile(path), bytes); // reading alone keeps nothing yet
+    QCOMPARE(QFileInfo::exists(copy), !olderCopy.isNull());
+
+    s.size = 222;
+    if (kept)
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            qPrintable("WARNING: could not read " + path + "; its contents are kept in " + copy));
+    saveClockSettings(s, path);
+    QCOMPARE(loadClockSettings(path).size, 222);
+    QCOMPARE(QFileInfo::exists(copy), kept);
+    if (kept)
+        QCOMPARE(readFile(copy), bytes);
+
+    // Only the first save keeps a copy, and a copy is never read as a clock.
+    s.size = 333;
+    saveClockSettings(s, path);
+    QCOMPARE(loadClockSettings(path).size, 333);
+    if (kept)
+        QCOMPARE(readFile(copy), bytes);
+}
+
+void TestClockSettingsFile::unreadableFileIsNotSavedOverWithoutACopy()
+{
+    ConfigSandbox sandbox;
+    const QString path = sandbox.configDir() + "/Kitchen.cfg";
+    const QByteArray bytes = R"({"size": 300,})";
+    QVERIFY(writeFile(path, bytes));
+    QVERIFY(QDir().mkpath(path + ".bad")); // the copy cannot be made
+    ClockSettings s = loadClockSettings(path);
+    s.size = 222;
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("WARNING: could not save " + path));
+    saveClockSettings(s, path);
+    QCOMPARE(readFile(path), bytes);
+
+    // Once the way is clear, the next save keeps the copy and goes on.
+    QVERIFY(QDir(path + ".bad").removeRecursively());
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable("WARNING: could not read " + path
+                                    + "; its contents are kept in " + path + ".bad"));
+    saveClockSettings(s, path);
+    QCOMPARE(readFile(path + ".bad"), bytes);
+    QCOMPARE(loadClockSettings(path).size, 222);
 }
 
 QTEST_GUILESS_MAIN(TestClockSettingsFile)

@@ -31,6 +31,7 @@ private slots:
     void closingSavesAtOnce_data();
     void closingSavesAtOnce();
     void delayedSaveCoalesces();
+    void unreadableFileIsKeptBeforeTheFirstSave();
     void cannotBeMinimised();
     void settingsChangeClasses_data();
     void settingsChangeClasses();
@@ -242,6 +243,25 @@ void TestClockWindow::delayedSaveCoalesces()
     QTest::qWait(300);
     QVERIFY(!QFileInfo::exists(path)); // restarted, not yet due
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 2000);
+    QCOMPARE(loadClockSettings(path).always_on_top, false);
+}
+
+void TestClockWindow::unreadableFileIsKeptBeforeTheFirstSave()
+{
+    ConfigSandbox sandbox;
+    const QString path = sandbox.configDir() + "/c.cfg";
+    const QByteArray typo = "{\"size\": 300,, \"hour_color\": \"#abcdef\"}";
+    QVERIFY(writeFile(path, typo));
+    ClockWindow clock(path);
+    QCOMPARE(clock.settings().hour_color, defaultClockSettings().hour_color);
+
+    // The first delayed save, such as the one placing a new clock.
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable("WARNING: could not read " + path
+                                    + "; its contents are kept in " + path + ".bad"));
+    clock.setAlwaysOnTop(false);
+    QTRY_VERIFY_WITH_TIMEOUT(readFile(path) != typo, 3000);
+    QCOMPARE(readFile(path + ".bad"), typo);
     QCOMPARE(loadClockSettings(path).always_on_top, false);
 }
 
