@@ -15,17 +15,21 @@
 
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <thread>
 
 namespace {
 
 constexpr int kKills = 240;
 
-bool isJsonObjectFile(const QString &path)
+// The object a file holds when it parses as a JSON object, strictly.
+std::optional<QJsonObject> jsonObjectIn(const QString &path)
 {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(readFile(path), &error);
-    return error.error == QJsonParseError::NoError && doc.isObject();
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object();
 }
 
 bool readLine(QProcess &process, QByteArray &line)
@@ -106,9 +110,10 @@ void TestCrashSafety::killedSavesLeaveOldOrNew()
                                     .arg(kill)
                                     .arg(seed)
                                     .arg(announced);
-        QVERIFY2(isJsonObjectFile(defaultConfigPath()), qPrintable(context));
-        QVERIFY2(isJsonObjectFile(indexPath()), qPrintable(context));
-        const ClockSettings settings = loadClockSettings(QString());
+        const std::optional<QJsonObject> settingsObject = jsonObjectIn(defaultConfigPath());
+        QVERIFY2(settingsObject, qPrintable(context));
+        QVERIFY2(jsonObjectIn(indexPath()), qPrintable(context));
+        const ClockSettings settings = clockSettingsFromJson(*settingsObject);
         QVERIFY2(settings == settingsVersion(settingsVersionOf(settings)), qPrintable(context));
         QVERIFY2(settledOn(settingsVersionOf(settings), settingsHeld), qPrintable(context));
         const ClockIndex index = loadClockIndex();
