@@ -9,19 +9,29 @@
 #include <QSvgRenderer>
 #include <QtGlobal>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 namespace {
 
+// However a file is drawn, a dial stays within this many times as tall as it
+// is wide (or as wide as tall): a face of 1 by 100,000 units would otherwise
+// ask for a window millions of pixels high.
+constexpr double kMaxAspect = 8.0;
+
 double artworkAspect(const QSvgRenderer &renderer)
 {
     const QRectF box = renderer.viewBoxF();
-    if (box.width() > 0 && box.height() > 0)
-        return box.height() / box.width();
-    const QSize size = renderer.defaultSize();
-    if (size.width() > 0 && size.height() > 0)
-        return double(size.height()) / size.width();
-    return 1.0;
+    double aspect = 1.0;
+    if (box.width() > 0 && box.height() > 0) {
+        aspect = box.height() / box.width();
+    } else {
+        const QSize size = renderer.defaultSize();
+        if (size.width() > 0 && size.height() > 0)
+            aspect = double(size.height()) / size.width();
+    }
+    return std::clamp(aspect, 1.0 / kMaxAspect, kMaxAspect);
 }
 
 // Loads an SVG file (gzip-compressed or not) into renderer. Only a regular

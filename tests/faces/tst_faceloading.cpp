@@ -449,6 +449,10 @@ void TestFaceLoading::aspectOfFiles_data()
         << QByteArray("viewBox=\"0 0 0 100\" width=\"200\" height=\"50\"") << 0.25;
     QTest::newRow("tall") << QByteArray("viewBox=\"0 0 50 150\"") << 3.0;
     QTest::newRow("nothing at all") << QByteArray() << 1.0;
+    // Such a face would ask for a window millions of pixels high or wide.
+    QTest::newRow("needle, kept to eight times") << QByteArray("viewBox=\"0 0 1 100000\"") << 8.0;
+    QTest::newRow("ribbon, kept to an eighth")
+        << QByteArray("width=\"100000\" height=\"1\"") << 0.125;
 }
 
 void TestFaceLoading::aspectOfFiles()
