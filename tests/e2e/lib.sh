@@ -8,11 +8,12 @@ fail() {
 # A command that ends a script through set -e says which one it was.
 trap 'echo "FAIL: line $LINENO of $0: $BASH_COMMAND (exit code $?)" >&2' ERR
 
-# wait_for DESCRIPTION COMMAND...: retries COMMAND for up to 10 s.
+# wait_for DESCRIPTION COMMAND...: retries COMMAND for up to 20 s (the
+# sanitizer build on a loaded machine can take several seconds to settle).
 wait_for() {
     local what=$1
     shift
-    for _ in $(seq 200); do
+    for _ in $(seq 400); do
         "$@" >/dev/null 2>&1 && return 0
         sleep 0.05
     done
