@@ -151,17 +151,24 @@ QStringList legacySettingsPaths()
     };
 }
 
-bool isOwnFile(const QString &path)
+QStringList ownFileIdentities()
 {
-    if (path.isEmpty())
-        return false;
     QStringList own = legacySettingsPaths();
     own << indexPath() << legacyIndexPath() << joined(configDir(), QLatin1String(kLockFile))
         << joined(configDir(), QLatin1String(kChannelFile));
-    const QString identity = identityPath(path);
-    for (const QString &file : std::as_const(own)) {
-        if (identityPath(file).compare(identity, kFileNameCase) == 0)
-            return true;
-    }
-    return false;
+    for (QString &file : own)
+        file = identityPath(file);
+    return own;
+}
+
+bool isOwnFile(const QString &path, const QStringList &ownIdentities)
+{
+    if (path.isEmpty())
+        return false;
+    return ownIdentities.contains(identityPath(path), kFileNameCase);
+}
+
+bool isOwnFile(const QString &path)
+{
+    return isOwnFile(path, ownFileIdentities());
 }

@@ -72,3 +72,7 @@ QStringList legacySettingsPaths();
 // index under either name, a legacy settings file, the lock or the channel
 // file. These are never opened, written or listed as clocks.
 bool isOwnFile(const QString &path);
+// The same, against ownFileIdentities() worked out once, for callers that
+// check many paths in a row.
+QStringList ownFileIdentities();
+bool isOwnFile(const QString &path, const QStringList &ownIdentities);

@@ -38,6 +38,7 @@ QList<ClockEntry> readEntries(const QJsonValue &value)
 {
     QList<ClockEntry> entries;
     QSet<QString> taken;
+    const QStringList own = ownFileIdentities();
     const QJsonArray array = value.toArray();
     for (const QJsonValue &element : array) {
         const QJsonObject o = element.toObject();
@@ -45,7 +46,7 @@ QList<ClockEntry> readEntries(const QJsonValue &value)
         if (file.isEmpty() || taken.contains(file) || file.contains(u'/') || file.contains(u'\\'))
             continue;
         taken.insert(file);
-        if (isOwnFile(entryPath(file))) {
+        if (isOwnFile(entryPath(file), own)) {
             qWarning("WARNING: %s lists %s, one of horalo's own files; it is left out",
                      indexPath().toLocal8Bit().constData(), file.toLocal8Bit().constData());
             continue;
