@@ -7,9 +7,9 @@
 // Usage: channelflood [HORALO_BINARY] [ROUNDS]
 // Build a release binary first: make bench (binary: build/src/horalo)
 
-#include "app/request.h"
-#include "app/singleinstance.h"
 #include "config/paths.h"
+#include "platform/request.h"
+#include "platform/singleinstance.h"
 #include "registry/clockindex.h"
 
 #include <QCoreApplication>

@@ -1,15 +1,16 @@
 #include "app/clockzones.h"
 #include "app/commandline.h"
 #include "app/identity.h"
-#include "app/jumplist.h"
-#include "app/platformchoice.h"
 #include "app/requesthandler.h"
-#include "app/singleinstance.h"
-#include "app/startatlogin.h"
-#include "app/termination.h"
 #include "app/trayicon.h"
 #include "config/paths.h"
+#include "dialogs/clockhost.h"
 #include "dialogs/manageclocks.h"
+#include "platform/jumplist.h"
+#include "platform/platformchoice.h"
+#include "platform/singleinstance.h"
+#include "platform/startatlogin.h"
+#include "platform/termination.h"
 #include "registry/clockmanager.h"
 #include "settings/staletemporaries.h"
 
@@ -28,6 +29,8 @@ int main(int argc, char *argv[])
     // program through the flag instead of killing it.
     TerminationWatcher::installSignalHandlers();
 
+    // What the clocks ask of the program; it outlives every clock window.
+    ClockHost host;
     setResourceName();
     ApplicationArguments arguments(argc, argv);
     QApplication app(arguments.argc(), arguments.argv());
@@ -88,6 +91,7 @@ int main(int argc, char *argv[])
                      });
 
     ClockManager *manager = ClockManager::instance();
+    manager->setWindowHost(&host);
     if (options.timeZone)
         setClockZones(*manager, options.configPaths, *options.timeZone);
     if (options.configPaths.isEmpty())

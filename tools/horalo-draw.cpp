@@ -9,10 +9,10 @@
 #include "drawing/clockpicture.h"
 #include "faces/builtinfaces.h"
 #include "faces/facepresets.h"
-#include "faces/facereference.h"
 #include "settings/clocksettings.h"
 #include "settings/clocksettingsfile.h"
 #include "settings/clocktime.h"
+#include "settings/facereference.h"
 #include "settings/timezones.h"
 
 #include <QBuffer>

@@ -1,10 +1,11 @@
 #include "app/clockzones.h"
 
 #include "config/paths.h"
-#include "dialogs/settingsdialog.h"
 #include "registry/clockmanager.h"
 #include "settings/clocksettingsfile.h"
 #include "window/clockwindow.h"
+
+#include <QDialog>
 
 void setClockZones(ClockManager &manager, const QStringList &paths, const QString &zoneId)
 {
@@ -15,7 +16,7 @@ void setClockZones(ClockManager &manager, const QStringList &paths, const QStrin
         if (ClockWindow *window = manager.window(path)) {
             // An open settings dialog would put its own zone back with its
             // next change, Save or Cancel: it is cancelled first.
-            if (SettingsDialog *dialog = window->settingsDialog())
+            if (QDialog *dialog = window->settingsDialog())
                 dialog->reject();
             ClockSettings settings = window->settings();
             settings.time_zone = zoneId;

@@ -1,7 +1,7 @@
 #include "app/commandline.h"
 
-#include "app/request.h"
 #include "config/paths.h"
+#include "platform/request.h"
 #include "settings/timezones.h"
 
 #include <QCommandLineParser>

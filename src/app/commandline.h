@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/request.h"
+#include "platform/request.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,7 +49,3 @@ RequestOptions requestOptionsFor(const CommandLineOptions &options);
 
 // Each --config value resolved to a path, each path kept once, order kept.
 QStringList resolveConfigNames(const QStringList &values);
-
-inline constexpr char kRequestHideAll[] = "hide-all";
-inline constexpr char kRequestDaemon[] = "daemon";
-inline constexpr char kRequestManage[] = "manage";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/request.h"
+#include "platform/request.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 #include "dialogs/clocklistorder.h"
 #include "dialogs/manageclocksdialog.h"
 
-#include "app/startatlogin.h"
+#include "platform/startatlogin.h"
 #include "registry/clockmanager.h"
 #include "window/clockwindow.h"
 

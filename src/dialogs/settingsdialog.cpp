@@ -6,8 +6,8 @@
 #include "config/paths.h"
 #include "dialogs/settingsbindings.h"
 #include "dialogs/timezonebox.h"
-#include "faces/facereference.h"
 #include "settings/colortext.h"
+#include "settings/facereference.h"
 #include "window/clockwindow.h"
 
 #include <QCheckBox>
@@ -73,6 +73,34 @@ SettingsDialog::SettingsDialog(ClockWindow *clock)
     fitToScreen();
     // Arrow keys and the wheel go to the first control of the Face tab.
     m_sizeSlider->setFocus();
+
+    clock->attachSettingsDialog(this);
+    connect(clock, &ClockWindow::renamed, this, &SettingsDialog::refreshTitle);
+    connect(clock, &ClockWindow::pivotChanged, this, &SettingsDialog::refreshPivot);
+    connect(clock, &ClockWindow::sizeWheeled, this, &SettingsDialog::nudgeSize);
+    connect(this, &QDialog::finished, this, &SettingsDialog::onFinished);
+}
+
+void SettingsDialog::onFinished(int result)
+{
+    if (!m_clock->releaseSettingsDialog(this))
+        return;
+    if (result == QDialog::Accepted) {
+        m_clock->applySettings(settingsFromControls());
+        m_clock->saveNow();
+        return;
+    }
+    // Undo the preview. Where the clock stands is not the dialog's to undo:
+    // it stays where it was put meanwhile.
+    const ClockSettings now = m_clock->settings();
+    ClockSettings restored = m_snapshot;
+    restored.x = now.x;
+    restored.y = now.y;
+    restored.displays = now.displays;
+    restored.layout_screen = now.layout_screen;
+    restored.last_display = now.last_display;
+    m_clock->applySettings(restored);
+    m_clock->scheduleSave();
 }
 
 SettingsDialog::~SettingsDialog() = default;

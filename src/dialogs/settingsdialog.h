@@ -25,8 +25,7 @@ struct FacePreset;
 
 // Edits the settings of one clock with a live preview: every change of a
 // control goes to the clock at once; the clock keeps the result on Save and
-// goes back to what it was on Cancel (the clock window does both when the
-// dialog finishes). Not modal; deleted when it closes.
+// goes back to what it was on Cancel. Not modal; deleted when it closes.
 class SettingsDialog : public QDialog
 {
     Q_OBJECT
@@ -49,6 +48,9 @@ public:
     // Mirrors the clock's pivot in the Hands tab.
     void refreshPivot();
 
+    // Opens the settings dialog of clock beside it, raised and active.
+    static void open(ClockWindow *clock);
+
     // The face reference the dialog stands for: the chosen image, else the
     // last preset's face, else the face the clock shows.
     QString faceSource() const;
@@ -68,6 +70,8 @@ private:
     QCheckBox *checkBox(const char *name, const QString &text, const QString &toolTip = QString());
     QPushButton *pushButton(const char *name, const QString &text);
     void fitToScreen();
+
+    void onFinished(int result);
 
     // The live preview (settingsdialog.cpp).
     void writeControls(const ClockSettings &record, bool withMotion);

@@ -7,8 +7,10 @@
 #include "faces/facepresets.h"
 #include "glyphs/glyphs.h"
 #include "window/clockwindow.h"
+#include "window/dialogplacement.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -17,14 +19,76 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
 constexpr int kPresetsPerRow = 6;
 constexpr int kIconSize = 18;
 
+// Places a dialog again once the window manager has framed it: the frame's
+// size is known only then, and the placement depends on it.
+class PlaceWhenFramed : public QObject
+{
+public:
+    PlaceWhenFramed(QWidget *dialog, std::function<void()> place)
+        : QObject(dialog)
+        , m_dialog(dialog)
+        , m_unframed(dialog->frameGeometry().size())
+        , m_place(std::move(place))
+    {
+        dialog->installEventFilter(this);
+        // A window manager that frames it does so at once; stop watching after.
+        QTimer::singleShot(2000, this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            && m_dialog->frameGeometry().size() != m_unframed) {
+            m_dialog->removeEventFilter(this);
+            m_place();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_dialog;
+    QSize m_unframed;
+    std::function<void()> m_place;
+};
+
 } // namespace
+
+void SettingsDialog::open(ClockWindow *clock)
+{
+    auto *dialog = new SettingsDialog(clock);
+    QScreen *screen = QGuiApplication::screenAt(clock->frameGeometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const auto place = [clock, dialog, screen] {
+        if (screen) {
+            dialog->move(dialogBesideClock(clock->frameGeometry(), dialog->frameGeometry().size(),
+                                           screen->availableGeometry()));
+        }
+    };
+    // Placed before it is shown, so the window manager puts its frame there,
+    // and again once its frame is known.
+    place();
+    const QSize unframed = dialog->frameGeometry().size();
+    dialog->show();
+    if (dialog->frameGeometry().size() != unframed)
+        place();
+    else
+        new PlaceWhenFramed(dialog, place);
+    dialog->raise();
+    dialog->activateWindow();
+}
 
 void SettingsDialog::createControls()
 {

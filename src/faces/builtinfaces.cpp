@@ -1,8 +1,8 @@
 #include "faces/builtinfaces.h"
 
 #include "faces/builtinartwork.h"
-#include "faces/facereference.h"
 #include "faces/kaleidoscope.h"
+#include "settings/facereference.h"
 
 #include <cstddef>
 

@@ -1,8 +1,8 @@
 #include "faces/clockface.h"
 
 #include "faces/builtinfaces.h"
-#include "faces/facereference.h"
 #include "settings/clocksettings.h"
+#include "settings/facereference.h"
 #include "settings/regularfile.h"
 
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "faces/facepresets.h"
 
 #include "config/paths.h"
-#include "faces/facereference.h"
 #include "settings/clocksettingsfile.h"
 #include "settings/colorroll.h"
 #include "settings/colortext.h"
+#include "settings/facereference.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/clockwindowhost.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -19,7 +21,6 @@ struct ClockEntry
     friend bool operator==(const ClockEntry &, const ClockEntry &) = default;
 };
 
-inline constexpr int kDefaultHoverDelayMs = 3000;
 inline constexpr int kMaxHoverDelayMs = 10000;
 // Far more clocks than anyone keeps; each shown one is a window.
 inline constexpr int kMaxClockEntries = 10000;

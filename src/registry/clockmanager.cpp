@@ -103,7 +103,7 @@ void ClockManager::openClock(const QString &path, bool quiet)
         return;
     }
 
-    auto *window = new ClockWindow(path.isEmpty() ? defaultConfigPath() : path);
+    auto *window = new ClockWindow(path.isEmpty() ? defaultConfigPath() : path, m_windowHost);
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_windows.insert(key, window);
     connect(window, &ClockWindow::closed, this,

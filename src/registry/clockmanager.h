@@ -10,6 +10,7 @@
 #include <functional>
 
 class ClockWindow;
+class ClockWindowHost;
 
 // The one owner of the clocks of the process: the clock index, the open
 // clock windows, whether each clock is up, and when the program ends.
@@ -52,6 +53,10 @@ public:
     int holds() const { return m_holds; }
     bool isQuitting() const { return m_quitting; }
 
+    // What the clocks opened from now on ask of the program; null leaves
+    // them bare (named after their files, no dialogs).
+    void setWindowHost(ClockWindowHost *host) { m_windowHost = host; }
+
     // What ending the event loop does; QCoreApplication::quit() unless replaced.
     void setQuitHandler(std::function<void()> handler);
 
@@ -74,4 +79,5 @@ private:
     bool m_quitting = false;
     bool m_batch = false;
     std::function<void()> m_quitHandler;
+    ClockWindowHost *m_windowHost = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "settings/colorroll.h"
 
-#include "faces/facereference.h"
 #include "settings/colortext.h"
+#include "settings/facereference.h"
 
 #include <QRandomGenerator>
 

@@ -1,18 +1,18 @@
 #include "window/clockwindow.h"
 
 #include "config/paths.h"
-#include "dialogs/settingsdialog.h"
 #include "drawing/clockpicture.h"
 #include "drawing/zonelabel.h"
-#include "faces/facereference.h"
-#include "registry/clockmanager.h"
 #include "settings/clocksettingsfile.h"
 #include "settings/colorroll.h"
+#include "settings/facereference.h"
+#include "window/clockwindowhost.h"
 #include "window/showingdesktop.h"
 #include "window/windowmanagerhints.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -64,8 +64,20 @@ int regenIntervalMs(int minutes)
     return std::clamp(minutes, 1, 999) * 60000;
 }
 
-ClockWindow::ClockWindow(const QString &configPath)
+namespace {
+
+// The host of a clock the program has not given one.
+ClockWindowHost *bareHost()
+{
+    static ClockWindowHost host;
+    return &host;
+}
+
+} // namespace
+
+ClockWindow::ClockWindow(const QString &configPath, ClockWindowHost *host)
     : m_configPath(configPath.isEmpty() ? defaultConfigPath() : configPath)
+    , m_host(host ? host : bareHost())
 {
     m_settings = loadClockSettings(m_configPath);
     m_clockTime.setZone(m_settings.time_zone);
@@ -203,9 +215,8 @@ void ClockWindow::setConfigPath(const QString &path)
 
 void ClockWindow::refreshTitle()
 {
-    setWindowTitle(clockWindowTitle(m_configPath, ClockManager::displayName(m_configPath)));
-    if (m_settingsDialog)
-        m_settingsDialog->refreshTitle();
+    setWindowTitle(clockWindowTitle(m_configPath, m_host->clockName(m_configPath)));
+    emit renamed();
 }
 
 void ClockWindow::setAlwaysOnTop(bool on)

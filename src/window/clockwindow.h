@@ -19,7 +19,8 @@ class QAction;
 class QMenu;
 class QScreen;
 class QTimer;
-class SettingsDialog;
+class ClockWindowHost;
+class QDialog;
 class TimeTip;
 
 // One clock on the desktop: a frameless, translucent tool window that shows
@@ -29,7 +30,7 @@ class ClockWindow : public QWidget
     Q_OBJECT
 
 public:
-    explicit ClockWindow(const QString &configPath = QString());
+    explicit ClockWindow(const QString &configPath = QString(), ClockWindowHost *host = nullptr);
     ~ClockWindow() override;
 
     ClockSettings settings() const { return m_settings; }
@@ -72,10 +73,21 @@ public:
     int spinFrameCount() const;
     const SpinFrameCache &spinFrames() const { return m_spinFrames; }
 
+    // What the clock asks of the program; never null (a bare clock has a
+    // host that names it after its file and does nothing else).
+    ClockWindowHost *host() const;
+
     // Dialogs the clock opens. One settings dialog per clock; asking again raises it.
     void openSettings();
+    // Closes the settings dialog, leaving on the clock what it shows now.
     void closeSettings();
-    SettingsDialog *settingsDialog() const;
+    QDialog *settingsDialog() const;
+    // The settings dialog that edits this clock, made by the host.
+    void attachSettingsDialog(QDialog *dialog);
+    // The dialog is finishing: forgets it and ends a pivot pick. False when
+    // the clock had already let it go (closeSettings()), so the dialog must
+    // leave the clock as it is.
+    bool releaseSettingsDialog(QDialog *dialog);
     void showHelp();
     static void showAboutDialog(QWidget *parent);
 
@@ -103,6 +115,13 @@ public:
 
 signals:
     void closed(bool hiding);
+    // The clock's file or its name in the list changed.
+    void renamed();
+    // The hands' pivot changed on the clock (picked, dragged or reset).
+    void pivotChanged();
+    // The wheel asked for a new size while the settings dialog is open; the
+    // dialog's size control leads then.
+    void sizeWheeled(int steps, bool fine);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -135,8 +154,6 @@ private:
     void advanceSpin();
     void paintFace(class QPainter &painter, const DialGeometry &g);
     QImage composeBackground(const DialGeometry &g);
-
-    void onSettingsFinished(SettingsDialog *dialog, int result);
 
     void createMenu();
     void onAlwaysOnTopToggled(bool on);
@@ -194,8 +211,8 @@ private:
     QMenu *m_menu = nullptr;
     QAction *m_alwaysOnTopAction = nullptr;
     TimeTip *m_timeTip = nullptr;
-    QPointer<SettingsDialog> m_settingsDialog;
-    ClockSettings m_settingsSnapshot; // the settings when the dialog opened
+    ClockWindowHost *m_host = nullptr;
+    QPointer<QDialog> m_settingsDialog;
 
     // Gesture state.
     bool m_pickingPivot = false;

@@ -3,9 +3,7 @@
 // the date bubble that resting the pointer brings up.
 #include "window/clockwindow.h"
 
-#include "dialogs/manageclocks.h"
-#include "dialogs/settingsdialog.h"
-#include "registry/clockmanager.h"
+#include "window/clockwindowhost.h"
 #include "window/displaylayout.h"
 #include "window/helpabout.h"
 #include "window/systemmove.h"
@@ -13,6 +11,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -66,7 +65,7 @@ void ClockWindow::enterEvent(QEnterEvent *event)
     QWidget::enterEvent(event);
     if (m_pickingPivot || m_carrying || m_movingByHand)
         return;
-    const int delay = ClockManager::hoverDelayMs();
+    const int delay = m_host->hoverDelayMs();
     if (delay > 0)
         m_tipTimer->start(delay);
 }
@@ -245,7 +244,7 @@ void ClockWindow::wheelEvent(QWheelEvent *event)
 void ClockWindow::resizeBySteps(int steps, bool fine)
 {
     if (m_settingsDialog) {
-        m_settingsDialog->nudgeSize(steps, fine); // the dialog's size control leads
+        emit sizeWheeled(steps, fine); // the dialog's size control leads
         return;
     }
     const int size = wheelResize(m_settings.size, steps, fine, maxClockSize());
@@ -335,16 +334,16 @@ void ClockWindow::keyPressEvent(QKeyEvent *event)
     } else if (ctrl && key == Qt::Key_A) {
         showAboutDialog(this);
     } else if (ctrl && (key == Qt::Key_C || key == Qt::Key_Q)) {
-        ClockManager::instance()->quit();
+        m_host->quitProgram();
     } else if (ctrl && key == Qt::Key_H) {
         if (mods.testFlag(Qt::ShiftModifier))
-            ClockManager::instance()->hideAll();
+            m_host->hideAllClocks();
         else
             closeToHide();
     } else if (ctrl && key == Qt::Key_K) {
-        showManageClocks(this);
+        m_host->openManageClocks(this, false);
     } else if (ctrl && key == Qt::Key_N) {
-        showManageClocksForNewClock(this);
+        m_host->openManageClocks(this, true);
     } else if (ctrl && key == Qt::Key_M) {
         startCarry();
     } else if (ctrl && key == Qt::Key_R) {
@@ -447,8 +446,7 @@ bool ClockWindow::storePivot(const std::optional<QPointF> &centre)
         m_settings.center.reset();
     updateHitMask();
     update();
-    if (m_settingsDialog)
-        m_settingsDialog->refreshPivot();
+    emit pivotChanged();
     return m_settings.center.has_value();
 }
 

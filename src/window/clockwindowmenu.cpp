@@ -2,8 +2,7 @@
 // keys themselves are handled by the window's key handler.
 #include "window/clockwindow.h"
 
-#include "dialogs/manageclocks.h"
-#include "registry/clockmanager.h"
+#include "window/clockwindowhost.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -32,9 +31,9 @@ void ClockWindow::createMenu()
     connect(m_alwaysOnTopAction, &QAction::toggled, this, &ClockWindow::onAlwaysOnTopToggled);
 
     connect(m_menu->addAction(withShortcut("Manage clocks", "Ctrl+K")), &QAction::triggered, this,
-            [this] { showManageClocks(this); });
+            [this] { m_host->openManageClocks(this, false); });
     connect(m_menu->addAction(withShortcut("New clock", "Ctrl+N")), &QAction::triggered, this,
-            [this] { showManageClocksForNewClock(this); });
+            [this] { m_host->openManageClocks(this, true); });
     connect(m_menu->addAction(withShortcut("Settings", "Ctrl+S")), &QAction::triggered, this,
             &ClockWindow::openSettings);
     connect(m_menu->addAction(withShortcut("Move", "Ctrl+M")), &QAction::triggered, this, [this] {
@@ -62,9 +61,9 @@ void ClockWindow::createMenu()
     connect(m_menu->addAction(withShortcut("Hide", "Ctrl+H")), &QAction::triggered, this,
             &ClockWindow::closeToHide);
     connect(m_menu->addAction(withShortcut("Hide all clocks", "Ctrl+Shift+H")), &QAction::triggered,
-            this, [] { ClockManager::instance()->hideAll(); });
+            this, [this] { m_host->hideAllClocks(); });
     connect(m_menu->addAction(withShortcut("Quit", "Ctrl+Q")), &QAction::triggered, this,
-            [] { ClockManager::instance()->quit(); });
+            [this] { m_host->quitProgram(); });
 }
 
 void ClockWindow::onAlwaysOnTopToggled(bool on)

@@ -2,10 +2,10 @@
 // other environments, clients that hold connections, send too much, send
 // noise, and starts that cannot reach the running copy or its lock.
 
-#include "app/request.h"
-#include "app/requestserver.h"
-#include "app/singleinstance.h"
 #include "config/paths.h"
+#include "platform/request.h"
+#include "platform/requestserver.h"
+#include "platform/singleinstance.h"
 #include "registry/clockindex.h"
 #include "testing.h"
 

@@ -1,5 +1,5 @@
-#include "app/singleinstance.h"
 #include "config/paths.h"
+#include "platform/singleinstance.h"
 #include "registry/clockindex.h"
 #include "settings/clocksettingsfile.h"
 #include "testing.h"

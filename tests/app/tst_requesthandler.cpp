@@ -1,6 +1,7 @@
 // What the running copy does with a request that carries a time zone.
 #include "app/requesthandler.h"
 #include "config/paths.h"
+#include "dialogs/clockhost.h"
 #include "dialogs/settingsdialog.h"
 #include "registry/clockmanager.h"
 #include "settings/clocksettingsfile.h"
@@ -22,6 +23,7 @@ struct HandlerFixture
     HandlerFixture()
     {
         manager = std::make_unique<ClockManager>();
+        manager->setWindowHost(&host);
         manager->setQuitHandler([] {});
     }
     ~HandlerFixture()
@@ -35,6 +37,7 @@ struct HandlerFixture
     }
 
     ConfigSandbox sandbox;
+    ClockHost host;
     std::unique_ptr<ClockManager> manager;
 };
 
@@ -151,7 +154,7 @@ void TestRequestHandler::openSettingsDialogIsCancelledFirst()
     ClockWindow *window = f.manager->window(path);
     QVERIFY(window);
     window->openSettings();
-    QPointer<SettingsDialog> dialog = window->settingsDialog();
+    QPointer<SettingsDialog> dialog = qobject_cast<SettingsDialog *>(window->settingsDialog());
     QVERIFY(dialog);
     dialog->findChild<QSlider *>("hand_scale")->setValue(150); // not saved
     QCOMPARE(window->settings().hand_scale, 150);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/paths.h"
+#include "dialogs/clockhost.h"
 #include "dialogs/manageclocksdialog.h"
 #include "registry/clockmanager.h"
 #include "testing.h"
@@ -166,6 +167,7 @@ struct DialogFixture
             writeFile(entryPath(entry.file), R"({"size": 120, "x": 10, "y": 10})");
         saveClockIndex(indexWith(clocks, hoverDelayMs));
         manager = std::make_unique<ClockManager>();
+        manager->setWindowHost(&host);
         manager->setQuitHandler([this] { ++quits; });
         manager->showClocks();
         saveOpenClocks();
@@ -255,6 +257,7 @@ struct DialogFixture
 
     ConfigSandbox sandbox;
     XdgConfigSandbox xdg;
+    ClockHost host;
     std::unique_ptr<ClockManager> manager;
     QPointer<ManageClocksDialog> dialog;
     int quits = 0;

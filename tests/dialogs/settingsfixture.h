@@ -1,6 +1,7 @@
 #pragma once
 
 #include "color/colorbutton.h"
+#include "dialogs/clockhost.h"
 #include "dialogs/settingsdialog.h"
 #include "settings/clocksettingsfile.h"
 #include "testing.h"
@@ -24,14 +25,14 @@ struct SettingsFixture
     {
         path = sandbox.configDir() + QLatin1Char('/') + name + QStringLiteral(".cfg");
         writeFile(path, file);
-        clock = new ClockWindow(path);
+        clock = new ClockWindow(path, &host);
         clock->setAttribute(Qt::WA_DeleteOnClose);
         clock->restorePlacement();
         clock->show();
         exposed = QTest::qWaitForWindowExposed(clock);
         clock->saveNow(); // what placing it scheduled, so the file holds the snapshot
         clock->openSettings();
-        dialog = clock->settingsDialog();
+        dialog = qobject_cast<SettingsDialog *>(clock->settingsDialog());
     }
     ~SettingsFixture()
     {
@@ -52,6 +53,7 @@ struct SettingsFixture
     ColorButton *colorButton(const QString &name) const { return control<ColorButton>(name); }
 
     ConfigSandbox sandbox;
+    ClockHost host;
     QString path;
     QPointer<ClockWindow> clock;
     QPointer<SettingsDialog> dialog;

@@ -2,7 +2,7 @@
 // settings button, reordering by the grip and the options row.
 #include "manageclocksfixture.h"
 
-#include "app/startatlogin.h"
+#include "platform/startatlogin.h"
 #include "settings/clocksettingsfile.h"
 
 #include <QDoubleSpinBox>

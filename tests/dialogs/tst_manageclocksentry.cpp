@@ -1,5 +1,6 @@
 // The ways into Manage clocks: the entry points, one dialog per process
 // holding the program, and the clock's keys and menu.
+#include "dialogs/clockhost.h"
 #include "manageclocksfixture.h"
 
 #include "dialogs/manageclocks.h"
@@ -33,6 +34,7 @@ private:
     std::unique_ptr<ConfigSandbox> m_sandbox;
     std::unique_ptr<XdgConfigSandbox> m_xdg;
     int m_quits = 0;
+    ClockHost m_host;
 };
 
 void TestManageClocksEntry::initTestCase()
@@ -40,6 +42,7 @@ void TestManageClocksEntry::initTestCase()
     m_sandbox = std::make_unique<ConfigSandbox>();
     m_xdg = std::make_unique<XdgConfigSandbox>();
     ClockManager::instance()->setQuitHandler([this] { ++m_quits; });
+    ClockManager::instance()->setWindowHost(&m_host);
 }
 
 void TestManageClocksEntry::cleanup()

@@ -1,6 +1,6 @@
-#include "faces/facereference.h"
 #include "settings/colorroll.h"
 #include "settings/colortext.h"
+#include "settings/facereference.h"
 #include "settingsfixture.h"
 
 #include <QCheckBox>

@@ -368,7 +368,8 @@ void TestSettingsDialog::entryPointsOpenOneDialog()
     ConfigSandbox sandbox;
     const QString path = sandbox.configDir() + "/c.cfg";
     writeFile(path, R"({"size": 200, "x": 100, "y": 100})");
-    auto *clock = new ClockWindow(path);
+    ClockHost host;
+    auto *clock = new ClockWindow(path, &host);
     clock->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ClockWindow> guard(clock);
     clock->restorePlacement();
@@ -394,10 +395,11 @@ void TestSettingsDialog::entryPointsOpenOneDialog()
     };
     open();
     QVERIFY(clock->settingsDialog());
-    QPointer<SettingsDialog> first = clock->settingsDialog();
+    QPointer<SettingsDialog> first = qobject_cast<SettingsDialog *>(clock->settingsDialog());
+    QVERIFY(first);
     QCOMPARE(openDialogs().size(), 1);
     open(); // a second request raises the open one
-    QCOMPARE(clock->settingsDialog(), first.data());
+    QCOMPARE(clock->settingsDialog(), static_cast<QDialog *>(first.data()));
     QCOMPARE(openDialogs().size(), 1);
     QCOMPARE(first->parentWidget(), clock);
     QVERIFY(!first->isModal());

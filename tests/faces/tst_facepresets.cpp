@@ -1,9 +1,9 @@
 #include "config/paths.h"
 #include "faces/clockface.h"
 #include "faces/facepresets.h"
-#include "faces/facereference.h"
 #include "settings/clocksettingsfile.h"
 #include "settings/colorroll.h"
+#include "settings/facereference.h"
 #include "testing.h"
 
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
-#include "faces/facereference.h"
 #include "settings/colorroll.h"
+#include "settings/facereference.h"
 #include "testing.h"
 
 #include <QColor>

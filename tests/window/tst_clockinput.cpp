@@ -1,4 +1,5 @@
 #include "config/paths.h"
+#include "dialogs/clockhost.h"
 #include "registry/clockmanager.h"
 #include "settings/clocksettingsfile.h"
 #include "testing.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -53,7 +55,7 @@ struct ClockFixture
     {
         path = sandbox.configDir() + "/c.cfg";
         writeFile(path, file);
-        clock = new ClockWindow(path);
+        clock = new ClockWindow(path, &host);
         clock->setAttribute(Qt::WA_DeleteOnClose);
         clock->restorePlacement();
         clock->show();
@@ -65,6 +67,7 @@ struct ClockFixture
             clock->close();
     }
     ConfigSandbox sandbox;
+    ClockHost host;
     QString path;
     QPointer<ClockWindow> clock;
     bool exposed = false;
@@ -277,7 +280,10 @@ void TestClockInput::resetAsksFirst()
 void TestClockInput::ctrlQQuitsEveryClock()
 {
     ConfigSandbox sandbox;
+    ClockHost host;
     ClockManager *manager = ClockManager::instance();
+    manager->setWindowHost(&host);
+    const auto forgetHost = qScopeGuard([manager] { manager->setWindowHost(nullptr); });
     int quits = 0;
     manager->setQuitHandler([&quits] { ++quits; });
     manager->openClock(sandbox.configDir() + "/a.cfg");

@@ -1,6 +1,6 @@
 // Links the jump list on its own against the Windows SDK's libraries, to
 // show that it needs nothing else. Built by the cross compiler, never run.
-#include "app/jumplist.h"
+#include "platform/jumplist.h"
 
 int main()
 {

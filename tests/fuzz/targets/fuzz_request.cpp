@@ -4,7 +4,7 @@
 #include "fuzzing.h"
 
 #include "app/commandline.h"
-#include "app/request.h"
+#include "platform/request.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

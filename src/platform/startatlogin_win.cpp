@@ -1,4 +1,4 @@
-#include "app/startatloginbackend.h"
+#include "platform/startatloginbackend.h"
 
 #include <QDir>
 #include <QSettings>

@@ -1,6 +1,6 @@
-#include "app/requestserver.h"
+#include "platform/requestserver.h"
 
-#include "app/request.h"
+#include "platform/request.h"
 
 #include <QFileInfo>
 #include <QLocalServer>

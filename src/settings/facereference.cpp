@@ -1,4 +1,4 @@
-#include "faces/facereference.h"
+#include "settings/facereference.h"
 
 QString kaleidoscopePrefix()
 {

@@ -1,4 +1,4 @@
-#include "app/request.h"
+#include "platform/request.h"
 #include "testing.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "app/platformchoice.h"
+#include "platform/platformchoice.h"
 #include "testing.h"
 
 #include <QTest>

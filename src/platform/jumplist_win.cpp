@@ -1,9 +1,9 @@
 // The taskbar jump list, written through the Windows shell's COM interfaces.
 // Needs nothing but the Windows SDK (ole32, shlwapi and uuid to link).
 
-#include "app/jumplist.h"
+#include "platform/jumplist.h"
 
-#include "app/taskbartasks.h"
+#include "platform/taskbartasks.h"
 
 #include <windows.h>
 

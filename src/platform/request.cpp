@@ -1,6 +1,5 @@
-#include "app/request.h"
+#include "platform/request.h"
 
-#include "app/commandline.h"
 #include "settings/timezones.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "app/singleinstance.h"
+#include "platform/singleinstance.h"
 
-#include "app/request.h"
-#include "app/requestserver.h"
 #include "config/paths.h"
+#include "platform/request.h"
+#include "platform/requestserver.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/singleinstance.h"
+#include "platform/singleinstance.h"
 #include "testing.h"
 
 #include <QCoreApplication>
@@ -360,7 +360,8 @@ void TestSingleInstance::secondCopyInAnotherProcess()
     QProcess second;
     QVERIFY(startHelper(second, QStringList {"--send", root.path()} + request));
     QVERIFY(spy.wait(10000));
-    QVERIFY(second.waitForFinished(10000));
+    // The sender may have ended while the spy waited.
+    QVERIFY(second.state() == QProcess::NotRunning || second.waitForFinished(10000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(spy.at(0).at(0).toStringList(), request);

@@ -1,4 +1,4 @@
-#include "app/taskbartasks.h"
+#include "platform/taskbartasks.h"
 #include "testing.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "app/startatlogin.h"
+#include "platform/startatlogin.h"
 
-#include "app/startatloginbackend.h"
+#include "platform/startatloginbackend.h"
 
 #include <QCoreApplication>
 

@@ -53,6 +53,11 @@ struct Request
 inline constexpr qsizetype kMaxRequestBytes = 256 * 1024;
 inline constexpr qsizetype kMaxRequestLines = 1024;
 
+// The mode words.
+inline constexpr char kRequestHideAll[] = "hide-all";
+inline constexpr char kRequestDaemon[] = "daemon";
+inline constexpr char kRequestManage[] = "manage";
+
 QByteArray encodeRequest(const Request &request);
 
 // The request the bytes hold, with every path made absolute against its

@@ -1,4 +1,4 @@
-#include "app/startatlogin.h"
+#include "platform/startatlogin.h"
 #include "testing.h"
 
 #include <QCoreApplication>
