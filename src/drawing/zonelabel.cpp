@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 
@@ -18,6 +19,9 @@ namespace {
 constexpr double kTextSize = 0.13;
 constexpr double kDrop = 0.42;
 constexpr double kMaxWidth = 1.2;
+// The halo's pen, as a share of the text's pixel size (half of it shows
+// outside the letters).
+constexpr double kHaloWidth = 0.3;
 
 } // namespace
 
@@ -48,12 +52,25 @@ void drawZoneLabel(QPainter &painter, const ClockSettings &settings, const QStri
     const qreal oldOpacity = painter.opacity();
     painter.save();
     painter.setOpacity(oldOpacity * std::min(settings.mark_opacity, 100) / 100.0);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QFontMetricsF metrics(font);
+    const double advance = metrics.horizontalAdvance(text);
+    // Centred below the pivot, on the baseline of a line of this font.
+    const QPointF baseline(centre.x() - advance / 2,
+                           centre.y() + kDrop * radius - metrics.height() / 2 + metrics.ascent());
+
+    // A thin halo in the face colour keeps the name apart from whatever the
+    // face has behind it (a kaleidoscope's pattern, a honeycomb's edges).
+    QPainterPath outline;
+    outline.addText(baseline, font, text);
+    QPen halo(colorFromText(settings.face_color, QColor(Qt::white)));
+    halo.setWidthF(std::max(kHaloWidth * font.pixelSize(), 1.0));
+    halo.setJoinStyle(Qt::RoundJoin);
+    halo.setCapStyle(Qt::RoundCap);
+    painter.strokePath(outline, halo);
+
     painter.setFont(font);
     painter.setPen(colorFromText(settings.minute_mark_color));
-    const QFontMetricsF metrics(font);
-    const double boxWidth = std::max(metrics.horizontalAdvance(text), 1.0) + 2;
-    const QRectF box(centre.x() - boxWidth / 2, centre.y() + kDrop * radius - metrics.height() / 2,
-                     boxWidth, metrics.height());
-    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+    painter.drawText(baseline, text);
     painter.restore();
 }
