@@ -1,6 +1,7 @@
 #include "drawing/zonelabel.h"
 
 #include "settings/clocksettings.h"
+#include "settings/colorroll.h"
 #include "settings/colortext.h"
 #include "settings/timezones.h"
 
@@ -22,8 +23,34 @@ constexpr double kMaxWidth = 1.2;
 // The halo's pen, as a share of the text's pixel size (half of it shows
 // outside the letters).
 constexpr double kHaloWidth = 0.3;
+// How far the halo stands apart from the text, as a contrast ratio; and the
+// steps of lightness it is moved in to get there.
+constexpr double kHaloContrast = 3.0;
+constexpr int kHaloSteps = 32;
+// The luminance at which black and white contrast equally with a colour.
+constexpr double kEvenLuminance = 0.179;
 
 } // namespace
+
+QColor zoneHaloColor(const QColor &face, const QColor &text)
+{
+    if (contrastRatio(face, text) >= kHaloContrast)
+        return face;
+    // Behind a light text it goes towards black, behind a dark one towards
+    // white: from a luminance of about 0.18 up, black stands further apart.
+    const bool darker = relativeLuminance(text) > kEvenLuminance;
+    const QColor hsl = face.toHsl();
+    const int lightness = hsl.lightness();
+    QColor halo = face;
+    for (int step = 1; step <= kHaloSteps; ++step) {
+        const int l = darker ? lightness * (kHaloSteps - step) / kHaloSteps
+                             : lightness + (255 - lightness) * step / kHaloSteps;
+        halo = QColor(QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), l).rgb());
+        if (contrastRatio(halo, text) >= kHaloContrast)
+            break;
+    }
+    return halo;
+}
 
 QString zoneLabelText(const ClockSettings &settings)
 {
@@ -63,14 +90,15 @@ void drawZoneLabel(QPainter &painter, const ClockSettings &settings, const QStri
     // face has behind it (a kaleidoscope's pattern, a honeycomb's edges).
     QPainterPath outline;
     outline.addText(baseline, font, text);
-    QPen halo(colorFromText(settings.face_color, QColor(Qt::white)));
+    const QColor textColor = colorFromText(settings.minute_mark_color);
+    QPen halo(zoneHaloColor(colorFromText(settings.face_color, QColor(Qt::white)), textColor));
     halo.setWidthF(std::max(kHaloWidth * font.pixelSize(), 1.0));
     halo.setJoinStyle(Qt::RoundJoin);
     halo.setCapStyle(Qt::RoundCap);
     painter.strokePath(outline, halo);
 
     painter.setFont(font);
-    painter.setPen(colorFromText(settings.minute_mark_color));
+    painter.setPen(textColor);
     painter.drawText(baseline, text);
     painter.restore();
 }

@@ -1,7 +1,10 @@
 // The city on the dial: drawn in the minute mark colour over a thin halo of
 // the face colour, so that it reads whatever the face has behind it.
 #include "drawing/zonelabel.h"
+#include "faces/facepresets.h"
 #include "settings/clocksettings.h"
+#include "settings/colorroll.h"
+#include "settings/colortext.h"
 #include "testing.h"
 
 #include <QImage>
@@ -37,7 +40,7 @@ int pixelsOf(const QImage &image, const QColor &color)
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
-            count += image.pixelColor(x, y) == color ? 1 : 0;
+            count += image.pixel(x, y) == color.rgba() ? 1 : 0;
     }
     return count;
 }
@@ -65,6 +68,9 @@ private slots:
 
     void readsOnItsOwnColour_data();
     void readsOnItsOwnColour();
+    void haloStandsApart_data();
+    void haloStandsApart();
+    void everyPresetReads();
     void haloStaysCloseToTheName();
     void haloTakesTheMarksOpacity();
 };
@@ -77,8 +83,10 @@ void TestZoneLabel::readsOnItsOwnColour_data()
                                   << "#ff0000";
     QTest::newRow("light on dark") << "#0b0d14"
                                    << "#f0f0f0";
-    QTest::newRow("dark on amber") << "#ffc94d"
+    QTest::newRow("grey on amber") << "#ffc94d"
                                    << "#9f9f9f";
+    QTest::newRow("light grey on white") << "#ffffff"
+                                         << "#dfdfdf";
 }
 
 void TestZoneLabel::readsOnItsOwnColour()
@@ -88,11 +96,70 @@ void TestZoneLabel::readsOnItsOwnColour()
     QFETCH(QString, face);
     QFETCH(QString, text);
     const QImage image = drawn(labelled(face, text), QColor(text));
-    const int halo = pixelsOf(image, QColor(face));
+    const int halo = pixelsOf(image, zoneHaloColor(QColor(face), QColor(text)));
     QVERIFY2(halo > 200, qPrintable(QString::number(halo)));
     // The letters themselves keep the text colour inside the halo.
     const QImage onFace = drawn(labelled(face, text), QColor(face));
     QVERIFY(pixelsOf(onFace, QColor(text)) > 50);
+}
+
+void TestZoneLabel::haloStandsApart_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("halo"); // "face" when the face colour itself will do
+    QTest::newRow("red on white: the face") << "#ffffff"
+                                            << "#ff0000"
+                                            << "face";
+    QTest::newRow("light on dark: the face") << "#0b0d14"
+                                             << "#f0f0f0"
+                                             << "face";
+    QTest::newRow("light grey on white: darker") << "#ffffff"
+                                                 << "#dfdfdf"
+                                                 << "darker";
+    QTest::newRow("grey on amber: darker amber") << "#ffc94d"
+                                                 << "#9f9f9f"
+                                                 << "darker";
+    QTest::newRow("dark on dark blue: lighter blue") << "#1a237e"
+                                                     << "#000000"
+                                                     << "lighter";
+    QTest::newRow("grey on the same grey: black") << "#808080"
+                                                  << "#808080"
+                                                  << "darker";
+}
+
+void TestZoneLabel::haloStandsApart()
+{
+    QFETCH(QString, face);
+    QFETCH(QString, text);
+    QFETCH(QString, halo);
+    const QColor faceColor(face);
+    const QColor textColor(text);
+    const QColor got = zoneHaloColor(faceColor, textColor);
+    QVERIFY2(contrastRatio(got, textColor) >= 3.0, qPrintable(got.name()));
+    if (halo == "face") {
+        QCOMPARE(got, faceColor);
+        return;
+    }
+    if (halo == "darker")
+        QVERIFY2(got.lightness() < faceColor.lightness(), qPrintable(got.name()));
+    else
+        QVERIFY2(got.lightness() > faceColor.lightness(), qPrintable(got.name()));
+    // Still the face's hue where it has one.
+    if (faceColor.hslSaturation() > 0 && got.hslSaturation() > 0)
+        QVERIFY2(std::abs(got.hslHue() - faceColor.hslHue()) <= 2, qPrintable(got.name()));
+}
+
+void TestZoneLabel::everyPresetReads()
+{
+    // The name stands apart from its halo on every preset.
+    for (const FacePreset &preset : facePresets()) {
+        const QColor text = colorFromText(preset.settings.minute_mark_color);
+        const QColor halo = zoneHaloColor(colorFromText(preset.settings.face_color), text);
+        QVERIFY2(
+            contrastRatio(halo, text) >= 3.0,
+            qPrintable(QStringLiteral("%1: %2 on %3").arg(preset.name, text.name(), halo.name())));
+    }
 }
 
 void TestZoneLabel::haloStaysCloseToTheName()
