@@ -246,6 +246,10 @@ void ManageClocksDialog::rebuild()
         if (hadCurrent && keptRow < 0 && file == currentFile)
             keptRow = row;
     }
+    // The keyboard stays on its clock; when that clock is gone, on the row
+    // that took its place, so there is always a current row to act on.
+    if (keptRow < 0 && hadCurrent && m_table->rowCount() > 0)
+        keptRow = std::min(currentRow, m_table->rowCount() - 1);
     if (keptRow >= 0)
         m_table->setCurrentCell(keptRow, NameColumn);
     m_table->verticalScrollBar()->setValue(scroll);

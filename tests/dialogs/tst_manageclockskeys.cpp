@@ -36,6 +36,8 @@ private slots:
     void altArrowsMoveTheCurrentClock_data();
     void altArrowsMoveTheCurrentClock();
     void currentRowShowsWithoutTheFocus();
+    void aRowStaysCurrentWhenItsClockGoes_data();
+    void aRowStaysCurrentWhenItsClockGoes();
     void enterInTheDelayBoxStaysThere();
 };
 
@@ -154,6 +156,30 @@ void TestManageClocksKeys::currentRowShowsWithoutTheFocus()
         f.table()->visualRect(f.table()->model()->index(2, ManageClocksDialog::ShowColumn));
     const QImage image = f.table()->viewport()->grab().toImage();
     QVERIFY(nearly(image.pixelColor(showCell.left() + 1, showCell.top() + 2), highlight));
+}
+
+void TestManageClocksKeys::aRowStaysCurrentWhenItsClockGoes_data()
+{
+    QTest::addColumn<int>("row"); // current, then deleted
+    QTest::addColumn<QString>("current"); // the file of the current row after
+    QTest::newRow("in the middle: the next") << 2 << "c.cfg";
+    QTest::newRow("the last: the one before") << 3 << "b.cfg";
+}
+
+void TestManageClocksKeys::aRowStaysCurrentWhenItsClockGoes()
+{
+    QFETCH(int, row);
+    QFETCH(QString, current);
+    DialogFixture f;
+    QVERIFY(f.open());
+    QVERIFY(focusRow(f, row));
+    BoxAnswerer answers(QMessageBox::Yes);
+    QTest::mouseClick(f.cell(row, ManageClocksDialog::DeleteColumn), Qt::LeftButton);
+    settle();
+    QCOMPARE(f.rows(), 3);
+    QVERIFY(f.table()->currentRow() >= 0);
+    QCOMPARE(f.file(f.table()->currentRow()), current);
+    QVERIFY(f.table()->selectionModel()->isRowSelected(f.table()->currentRow(), QModelIndex()));
 }
 
 void TestManageClocksKeys::enterInTheDelayBoxStaysThere()
