@@ -107,10 +107,14 @@ int main(int argc, char *argv[])
     manager->setWindowHost(&host);
     if (options.timeZone)
         setClockZones(*manager, options.configPaths, *options.timeZone);
-    if (options.configPaths.isEmpty())
+    if (options.configPaths.isEmpty()) {
         manager->showClocks();
-    else
+    } else {
+        // The clocks this start names are the ones up, and so the ones that
+        // come back at a plain start.
         manager->openConfigs(options.configPaths);
+        manager->recordOpenClocksAsShown();
+    }
     if (!options.daemon)
         openManage();
 
