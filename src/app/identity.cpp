@@ -14,6 +14,7 @@ void setResourceName()
 void setApplicationIdentity()
 {
     QCoreApplication::setApplicationName(QStringLiteral("horalo-window"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(HORALO_VERSION));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("horalo"));
     installGlyphStyle();
     installHighlight();
