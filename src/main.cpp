@@ -38,7 +38,20 @@ int main(int argc, char *argv[])
 
     auto parser = std::make_unique<QCommandLineParser>();
     setUpCommandLineParser(*parser);
-    parser->process(app);
+    switch (parseCommandLine(*parser, QCoreApplication::arguments())) {
+    case CommandLineRequest::Help:
+        parser->showHelp(0);
+    case CommandLineRequest::Version:
+        std::fputs(versionText().constData(), stdout);
+        std::fflush(stdout);
+        return 0;
+    case CommandLineRequest::UsageError:
+        std::fputs(usageErrorMessage(*parser).constData(), stderr);
+        std::fflush(stderr);
+        return 1;
+    case CommandLineRequest::Run:
+        break;
+    }
 
     const CommandLineOptions options = commandLineOptions(*parser);
     QByteArray refusal = conflictMessage(options);
@@ -94,10 +107,14 @@ int main(int argc, char *argv[])
     manager->setWindowHost(&host);
     if (options.timeZone)
         setClockZones(*manager, options.configPaths, *options.timeZone);
-    if (options.configPaths.isEmpty())
+    if (options.configPaths.isEmpty()) {
         manager->showClocks();
-    else
+    } else {
+        // The clocks this start names are the ones up, and so the ones that
+        // come back at a plain start.
         manager->openConfigs(options.configPaths);
+        manager->recordOpenClocksAsShown();
+    }
     if (!options.daemon)
         openManage();
 

@@ -26,6 +26,7 @@ void setUpCommandLineParser(QCommandLineParser &parser)
             "per clock. Right-click the clock for its menu.")
             .arg(configDir()));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOption(QCommandLineOption(
         {QStringLiteral("c"), kConfigOption},
         QStringLiteral(
@@ -54,6 +55,28 @@ void setUpCommandLineParser(QCommandLineParser &parser)
                        "zone such as Asia/Tokyo, and save it in their files; \"\" sets them back "
                        "to local time."),
         QStringLiteral("id")));
+}
+
+CommandLineRequest parseCommandLine(QCommandLineParser &parser, const QStringList &arguments)
+{
+    // Help and the version win over everything else, as with the parser's
+    // own handling; a usage error only counts when neither was asked for.
+    const bool parsed = parser.parse(arguments);
+    if (parser.isSet(QStringLiteral("help")))
+        return CommandLineRequest::Help;
+    if (parser.isSet(QStringLiteral("version")))
+        return CommandLineRequest::Version;
+    return parsed ? CommandLineRequest::Run : CommandLineRequest::UsageError;
+}
+
+QByteArray versionText()
+{
+    return "horalo " + QCoreApplication::applicationVersion().toUtf8() + '\n';
+}
+
+QByteArray usageErrorMessage(const QCommandLineParser &parser)
+{
+    return "horalo: " + parser.errorText().toLocal8Bit() + '\n';
 }
 
 CommandLineOptions commandLineOptions(const QCommandLineParser &parser)

@@ -20,8 +20,24 @@ struct CommandLineOptions
     std::optional<QString> timeZone; // --time-zone; "" is local time
 };
 
-// Adds the description, the help option and horalo's four options to parser.
+// Adds the description, the help and version options and horalo's own
+// options to parser.
 void setUpCommandLineParser(QCommandLineParser &parser);
+
+// What the command line asks before anything else happens.
+enum class CommandLineRequest {
+    Run, // the options were read; go on
+    Help, // print the help and end with 0
+    Version, // print versionText() and end with 0
+    UsageError, // print usageErrorMessage() and end with 1
+};
+CommandLineRequest parseCommandLine(QCommandLineParser &parser, const QStringList &arguments);
+
+// "horalo 0.1.0" and a line feed: the program's name and version.
+QByteArray versionText();
+// The parser's complaint as one line beginning "horalo: ", like every other
+// refusal of the command line.
+QByteArray usageErrorMessage(const QCommandLineParser &parser);
 
 // Reads the options a processed parser found.
 CommandLineOptions commandLineOptions(const QCommandLineParser &parser);

@@ -4,7 +4,8 @@
 // set before the application object exists.
 void setResourceName();
 
-// Names the application and gives it its version, installs the style and palette, sets the window
-// icon and turns quit-on-last-window-closed off: the clock manager decides
-// when the program ends. Needs the QApplication.
+// Names the application and gives it the project's version, installs the
+// style and palette, sets the window icon and turns quit-on-last-window-closed
+// off: the clock manager decides when the program ends. Needs the
+// QApplication.
 void setApplicationIdentity();

@@ -30,9 +30,23 @@ QMenu *createMenu()
 
     menu->addSeparator();
 
+    // One of the two at a time: "Show my clocks" while no clock is up (as
+    // after "Hide all clocks"), "Hide all clocks" otherwise.
     QAction *hideAll = menu->addAction(QStringLiteral("Hide all clocks"));
+    hideAll->setObjectName(QStringLiteral("trayHideAll"));
     QObject::connect(hideAll, &QAction::triggered, hideAll,
                      [] { ClockManager::instance()->hideAll(); });
+    QAction *showMine = menu->addAction(QStringLiteral("Show my clocks"));
+    showMine->setObjectName(QStringLiteral("trayShowMyClocks"));
+    QObject::connect(showMine, &QAction::triggered, showMine,
+                     [] { ClockManager::instance()->showClocks(); });
+    const auto follow = [hideAll, showMine] {
+        const bool anyUp = !ClockManager::instance()->windows().isEmpty();
+        hideAll->setVisible(anyUp);
+        showMine->setVisible(!anyUp);
+    };
+    follow();
+    QObject::connect(ClockManager::instance(), &ClockManager::changed, menu, follow);
 
     QAction *quit = menu->addAction(QStringLiteral("Quit"));
     QObject::connect(quit, &QAction::triggered, quit, [] { ClockManager::instance()->quit(); });

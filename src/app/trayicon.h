@@ -5,9 +5,10 @@ class QMenu;
 class QSystemTrayIcon;
 
 // The notification-area icon, the program's handle while no clock is shown:
-// its menu opens Manage clocks, starts a new clock, hides every clock or
-// quits, and a click or double click opens Manage clocks. While it exists it
-// holds the program, so putting every clock away does not end it.
+// its menu opens Manage clocks, starts a new clock, hides every clock (or,
+// while none is up, shows them again) or quits, and a click or double click
+// opens Manage clocks. While it exists it holds the program, so putting
+// every clock away does not end it.
 
 // Creates the icon (a child of the application) and its menu (without
 // parent), shows the icon and takes a hold on the clock manager that is

@@ -12,11 +12,29 @@ QString joined(const QString &dir, const QString &name)
 
 } // namespace
 
+QString configHome()
+{
+    // Only an absolute path counts; a relative one is ignored, as the base
+    // directory rules ask.
+    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
+        return configured;
+    return joined(QDir::homePath(), QStringLiteral(".config"));
+}
+
+QString olderConfigDir()
+{
+    return joined(QDir::homePath(), QStringLiteral("horalo"));
+}
+
 QString configDir()
 {
     QString base = qEnvironmentVariable("APPDATA");
-    if (base.isEmpty())
-        base = QDir::homePath();
+    if (base.isEmpty()) {
+        // Clocks made before horalo moved to the usual place stay where they are.
+        const QString older = olderConfigDir();
+        base = QFileInfo(older).isDir() ? QDir::homePath() : configHome();
+    }
     base.replace(u'\\', u'/');
     return joined(base, QStringLiteral("horalo"));
 }
@@ -144,11 +162,14 @@ QString withCfgSuffix(const QString &name)
 QStringList legacySettingsPaths()
 {
     const QString home = QDir::homePath();
-    return {
+    QStringList paths {
         joined(configDir(), QLatin1String(kLegacySettingsFile)),
         home + QStringLiteral("/.config/horalo/horalo.cfg"),
         home + QStringLiteral("/.config/tessaly/tessaly.cfg"),
     };
+    // The configuration directory may itself be ~/.config/horalo.
+    paths.removeDuplicates();
+    return paths;
 }
 
 QStringList ownFileIdentities()

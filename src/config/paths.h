@@ -23,8 +23,14 @@ inline constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseInsensitive;
 inline constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseSensitive;
 #endif
 
-// $APPDATA/horalo, or ~/horalo without APPDATA; "/" is the only separator.
+// $APPDATA/horalo; without APPDATA, ~/horalo when that folder exists (where
+// older copies of horalo kept the clocks), else $XDG_CONFIG_HOME/horalo
+// (~/.config/horalo). "/" is the only separator.
 QString configDir();
+// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
+QString configHome();
+// ~/horalo, the configuration directory of older copies without APPDATA.
+QString olderConfigDir();
 QString defaultConfigPath();
 QString indexPath();
 QString legacyIndexPath();

@@ -128,8 +128,9 @@ void installJumpList()
         writeTasks(*list);
         list->Release();
     }
-    // Only a call that initialised COM here has one to undo; S_FALSE means
-    // this thread had it already.
-    if (com == S_OK)
+    // Every successful initialisation is counted, S_FALSE (this thread had
+    // COM already) as much as S_OK, and is undone once; a failure (another
+    // threading model on this thread) has nothing to undo.
+    if (SUCCEEDED(com))
         CoUninitialize();
 }

@@ -1,8 +1,11 @@
 #include "platform/startatloginbackend.h"
 
+#include "config/paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
@@ -65,6 +68,19 @@ QString escapedValue(const QString &value)
         }
     }
     return escaped;
+}
+
+// Whether executable is what its bare file name starts from the search
+// path: the first file of that name on PATH is the same file. Only plain
+// names count, so the Exec line needs no quoting for them.
+bool foundOnSearchPath(const QString &executable)
+{
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9._+-]+$"));
+    const QString name = QFileInfo(executable).fileName();
+    if (!plainName.match(name).hasMatch())
+        return false;
+    const QString found = QStandardPaths::findExecutable(name);
+    return !found.isEmpty() && sameFile(found, executable);
 }
 
 QString entryText(const QString &command)
@@ -199,9 +215,15 @@ class XdgAutostartBackend final : public StartAtLoginBackend
 public:
     bool available() const override { return !autostartDir().isEmpty(); }
 
+    // An installed copy, the one the search path finds under its name, is
+    // started by that name ("horalo --daemon"), as one writes the entry by
+    // hand; any other copy (a build tree, a copy of one's own) by its
+    // absolute path.
     QString commandFor(const QString &executable) const override
     {
-        QString command = quotedExecArgument(executable) + QStringLiteral(" --daemon");
+        const QString program = foundOnSearchPath(executable) ? QFileInfo(executable).fileName()
+                                                              : quotedExecArgument(executable);
+        QString command = program + QStringLiteral(" --daemon");
         command.replace(u'%', QStringLiteral("%%"));
         return escapedValue(command);
     }

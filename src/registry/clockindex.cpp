@@ -16,6 +16,10 @@
 
 namespace {
 
+// Older copies of horalo read an entry's "file", "name" and "show" and pass
+// over any other key.
+constexpr char kHiddenByHideAllKey[] = "hiddenByHideAll";
+
 ClockEntry defaultClockEntry()
 {
     return ClockEntry {QLatin1String(kDefaultConfigFile), QLatin1String(kDefaultClockName), true};
@@ -63,6 +67,7 @@ QList<ClockEntry> readEntries(const QJsonValue &value)
         const QJsonValue show = o.value(QLatin1String("show"));
         const QJsonValue autostart = o.value(QLatin1String("autostart"));
         entry.show = show.isBool() ? show.toBool() : autostart.isBool() ? autostart.toBool() : true;
+        entry.hiddenByHideAll = o.value(QLatin1String(kHiddenByHideAllKey)).toBool(false);
         entries.append(entry);
     }
     return entries;
@@ -72,11 +77,16 @@ QJsonObject indexToJson(const ClockIndex &index)
 {
     QJsonArray clocks;
     for (const ClockEntry &entry : index.clocks) {
-        clocks.append(QJsonObject {
+        QJsonObject object {
             {QLatin1String("file"), entry.file},
             {QLatin1String("name"), entry.name},
             {QLatin1String("show"), entry.show},
-        });
+        };
+        // Written only while it holds, so an index that never saw "Hide all
+        // clocks" keeps its three keys per clock.
+        if (entry.hiddenByHideAll)
+            object.insert(QLatin1String(kHiddenByHideAllKey), true);
+        clocks.append(object);
     }
     return QJsonObject {
         {QLatin1String("clocks"), clocks},

@@ -17,6 +17,8 @@ struct ClockEntry
     // Empty means the name comes from the file (clockNameFor()).
     QString name;
     bool show = false;
+    // Put away by "Hide all clocks", and brought back by "Show my clocks".
+    bool hiddenByHideAll = false;
 
     friend bool operator==(const ClockEntry &, const ClockEntry &) = default;
 };

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 ClockManager *theInstance = nullptr;
@@ -134,13 +136,23 @@ void ClockManager::showClocks()
     bool any = false;
     const QList<ClockEntry> entries = m_index.clocks;
     for (const ClockEntry &entry : entries) {
-        if (entry.show) {
+        if (entry.show || entry.hiddenByHideAll) {
             const QString path = entryPath(entry.file);
             openClock(path);
             any = any || isOpen(path);
         }
     }
     m_batch = false;
+    // What "Hide all clocks" put away is up again, and shown from now on.
+    bool changedIndex = false;
+    for (ClockEntry &entry : m_index.clocks) {
+        if (entry.hiddenByHideAll && !entry.show && isOpen(entryPath(entry.file))) {
+            entry.show = true;
+            changedIndex = true;
+        }
+    }
+    if (forgetHideAll() || changedIndex)
+        saveIndex();
     if (!any)
         openClock(defaultConfigPath());
 }
@@ -148,13 +160,34 @@ void ClockManager::showClocks()
 void ClockManager::openConfigs(const QStringList &paths)
 {
     m_batch = true;
+    QStringList opened;
     for (const QString &path : paths) {
         if (refusedAsClock(path))
             continue;
         adoptConfig(path);
         openClock(path);
+        if (isOpen(path))
+            opened.append(path);
     }
     m_batch = false;
+    for (const QString &path : std::as_const(opened))
+        setShown(path, true);
+}
+
+void ClockManager::recordOpenClocksAsShown()
+{
+    bool changedIndex = false;
+    for (ClockEntry &entry : m_index.clocks) {
+        const bool open = isOpen(entryPath(entry.file));
+        if (entry.show != open) {
+            entry.show = open;
+            changedIndex = true;
+        }
+    }
+    if (!windows().isEmpty() && forgetHideAll())
+        changedIndex = true;
+    if (changedIndex)
+        saveIndex();
 }
 
 void ClockManager::adoptConfig(const QString &path)
@@ -175,16 +208,60 @@ void ClockManager::adoptConfig(const QString &path)
 void ClockManager::setShown(const QString &path, bool shown)
 {
     const int at = m_index.indexOf(path.isEmpty() ? defaultConfigPath() : path);
-    if (at < 0 || m_index.clocks.at(at).show == shown)
+    if (at < 0)
         return;
-    m_index.clocks[at].show = shown;
-    saveIndex();
+    bool changedIndex = false;
+    if (m_index.clocks.at(at).show != shown) {
+        m_index.clocks[at].show = shown;
+        changedIndex = true;
+    }
+    // A clock put up by any way ends what "Hide all clocks" did: from then
+    // on, the clocks up are the ones to come back.
+    if (shown && forgetHideAll())
+        changedIndex = true;
+    if (changedIndex)
+        saveIndex();
 }
 
 void ClockManager::hideAll()
 {
-    for (ClockWindow *window : windows())
+    const QList<ClockWindow *> open = windows();
+    if (open.isEmpty())
+        return;
+    // Recorded in one save before the windows close: each is not shown, and
+    // is one that this command put away.
+    bool changedIndex = false;
+    for (ClockWindow *window : open) {
+        const int at = m_index.indexOf(window->configPath());
+        if (at < 0)
+            continue;
+        ClockEntry &entry = m_index.clocks[at];
+        if (entry.show || !entry.hiddenByHideAll) {
+            entry.show = false;
+            entry.hiddenByHideAll = true;
+            changedIndex = true;
+        }
+    }
+    if (changedIndex)
+        saveIndex();
+    for (ClockWindow *window : open)
         window->closeToHide();
+}
+
+bool ClockManager::hasClocksHiddenByHideAll() const
+{
+    return std::any_of(m_index.clocks.cbegin(), m_index.clocks.cend(),
+                       [](const ClockEntry &entry) { return entry.hiddenByHideAll; });
+}
+
+bool ClockManager::forgetHideAll()
+{
+    bool forgot = false;
+    for (ClockEntry &entry : m_index.clocks) {
+        forgot = forgot || entry.hiddenByHideAll;
+        entry.hiddenByHideAll = false;
+    }
+    return forgot;
 }
 
 void ClockManager::closeAll()

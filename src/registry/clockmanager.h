@@ -40,11 +40,26 @@ public:
 
     void openClock(const QString &path, bool quiet = false);
     void closeClock(const QString &path);
+    // "Show my clocks": the clocks marked shown and, while "Hide all clocks"
+    // is in effect, the clocks it put away, each where it stood; the default
+    // clock when that is none.
     void showClocks();
+    // Lists the files in the index if needed and opens them, each recorded
+    // as shown.
     void openConfigs(const QStringList &paths);
+    // Records exactly the open clocks as shown: what a start that names its
+    // clocks puts up is what comes back at the next start.
+    void recordOpenClocksAsShown();
     void adoptConfig(const QString &path);
+    // Records whether the clock is up. A clock put up ends "Hide all
+    // clocks": what it put away is no longer remembered.
     void setShown(const QString &path, bool shown);
+    // Puts every open clock away and remembers which, in the index, until a
+    // clock is put up again.
     void hideAll();
+    // Whether "Hide all clocks" is in effect: it put clocks away and none
+    // has been put up since.
+    bool hasClocksHiddenByHideAll() const;
     void closeAll();
     void quit();
 
@@ -69,6 +84,8 @@ signals:
 
 private:
     void onWindowClosed(ClockWindow *window, bool hiding);
+    // Clears every mark of "Hide all clocks"; true when there was one.
+    bool forgetHideAll();
     void endEventLoop();
     void saveIndex();
 

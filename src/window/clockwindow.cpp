@@ -8,6 +8,7 @@
 #include "settings/facereference.h"
 #include "window/clockwindowaccessible.h"
 #include "window/clockwindowhost.h"
+#include "window/displaylayout.h"
 #include "window/showingdesktop.h"
 #include "window/windowmanagerhints.h"
 
@@ -194,12 +195,12 @@ void ClockWindow::applySettings(const ClockSettings &next)
         loadFaceFromSettings();
     if (faceChanged || layersChanged) {
         m_rebuildTimer->stop();
-        fixDialSize();
+        resizeAboutCentre();
         rebuildLayers();
         if (sizeChanged)
             rememberPlacement();
     } else if (sizeChanged) {
-        fixDialSize();
+        resizeAboutCentre();
         m_rebuildTimer->start();
         rememberPlacement();
     }
@@ -358,6 +359,24 @@ void ClockWindow::updateTickInterval()
 void ClockWindow::fixDialSize()
 {
     setFixedSize(::dialSize(m_settings.size, m_face->aspect));
+}
+
+void ClockWindow::resizeAboutCentre()
+{
+    const QSize size = ::dialSize(m_settings.size, m_face->aspect);
+    const QScreen *screen = isVisible() ? windowScreen() : nullptr;
+    if (size == this->size() || !screen) {
+        // Not on screen yet: placing it decides where it goes.
+        fixDialSize();
+        return;
+    }
+    const QPoint topLeft = resizedAboutCentre(geometry(), size, screen->availableGeometry());
+    // One change of geometry, so the window system never shows the clock
+    // at its new size in its old corner.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setGeometry(QRect(topLeft, size));
+    setFixedSize(size);
 }
 
 void ClockWindow::onTick()

@@ -112,6 +112,9 @@ public:
     void placeOnScreen(QScreen *screen);
     QScreen *initialScreen() const;
     QScreen *windowScreen() const;
+    // The frames of the other clocks on screen, which a clock without a
+    // place of its own keeps clear of.
+    QList<QRect> otherClockFrames() const;
 
 signals:
     void closed(bool hiding);
@@ -147,6 +150,7 @@ private:
     int framePeriod() const;
     void setUpRegenTimer();
     void fixDialSize();
+    void resizeAboutCentre();
     void onTick();
     QRegion handsRegion(std::initializer_list<QTime> times) const;
     void onRestoreState();

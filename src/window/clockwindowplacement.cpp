@@ -5,6 +5,7 @@
 #include "window/displaylayout.h"
 #include "window/systemmove.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMoveEvent>
@@ -57,12 +58,24 @@ void ClockWindow::rememberPlacement(QScreen *screen)
         scheduleSave();
 }
 
+QList<QRect> ClockWindow::otherClockFrames() const
+{
+    QList<QRect> frames;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget *window : windows) {
+        const auto *clock = qobject_cast<const ClockWindow *>(window);
+        if (clock && clock != this && clock->isVisible())
+            frames.append(clock->frameGeometry());
+    }
+    return frames;
+}
+
 void ClockWindow::placeOnScreen(QScreen *screen)
 {
     if (!screen)
         return;
-    const Placement placement =
-        ::placeOnScreen(m_settings, screenInfo(screen), attachedScreens(), m_face->aspect);
+    const Placement placement = ::placeOnScreen(m_settings, screenInfo(screen), attachedScreens(),
+                                                m_face->aspect, otherClockFrames());
     if (placement.size != m_settings.size) {
         m_settings.size = placement.size;
         fixDialSize();

@@ -154,8 +154,38 @@ QPoint clampIntoArea(const QPoint &topLeft, const QSize &size, const QRect &area
                   clampAxis(topLeft.y(), size.height(), area.y(), area.height()));
 }
 
+QPoint freeSpot(const QRect &area, const QSize &size, const QList<QRect> &taken)
+{
+    const auto isFree = [&](const QPoint &at) {
+        const QRect spot(at, size);
+        return std::none_of(taken.begin(), taken.end(),
+                            [&](const QRect &frame) { return frame.intersects(spot); });
+    };
+    const int stepX = std::max(size.width(), 1) + kClockSpacing;
+    const int stepY = std::max(size.height(), 1) + kClockSpacing;
+    // 64-bit sums: an area near the limits of int must not wrap.
+    const qint64 right = qint64(area.x()) + area.width();
+    const qint64 bottom = qint64(area.y()) + area.height();
+    for (qint64 y = area.y(); y == area.y() || y + size.height() <= bottom; y += stepY) {
+        for (qint64 x = area.x(); x == area.x() || x + size.width() <= right; x += stepX) {
+            if (isFree(QPoint(int(x), int(y))))
+                return QPoint(int(x), int(y));
+        }
+    }
+    return area.topLeft();
+}
+
+QPoint resizedAboutCentre(const QRect &frame, const QSize &size, const QRect &area)
+{
+    // Halves round towards zero, so growing by d and shrinking by d again
+    // moves by the same amount both ways.
+    const QPoint topLeft(frame.x() + (frame.width() - size.width()) / 2,
+                         frame.y() + (frame.height() - size.height()) / 2);
+    return clampIntoArea(topLeft, size, area);
+}
+
 Placement placeOnScreen(const ClockSettings &settings, const ScreenInfo &screen,
-                        const QList<ScreenInfo> &all, double aspect)
+                        const QList<ScreenInfo> &all, double aspect, const QList<QRect> &taken)
 {
     const int screenHeight = std::max(screen.geometry.height(), 50);
     const QRect area = screen.availableGeometry;
@@ -173,6 +203,7 @@ Placement placeOnScreen(const ClockSettings &settings, const ScreenInfo &screen,
     }
     if (settings.size > screenHeight)
         placement.size = screenHeight;
+    placement.position = freeSpot(area, dialSize(placement.size, aspect), taken);
     return placement;
 }
 

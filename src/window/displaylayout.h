@@ -54,13 +54,30 @@ struct Placement
     QPoint position;
     int size = 0;
 };
-// By memory when there is one for the screen, else the area's top-left corner;
-// sizes larger than the screen are reduced to its height.
+// By memory when there is one for the screen, else the first free spot of
+// the available area (freeSpot(), clear of the frames of the other clocks
+// in `taken`); sizes larger than the screen are reduced to its height.
 Placement placeOnScreen(const ClockSettings &settings, const ScreenInfo &screen,
-                        const QList<ScreenInfo> &all, double aspect);
+                        const QList<ScreenInfo> &all, double aspect,
+                        const QList<QRect> &taken = {});
 
 // Keeps a widget of the given size inside area where it fits.
 QPoint clampIntoArea(const QPoint &topLeft, const QSize &size, const QRect &area);
+
+// The room left between clocks placed side by side.
+inline constexpr int kClockSpacing = 12;
+
+// Where a clock of `size` without a place of its own opens in area: the
+// area's top-left corner when no frame of `taken` overlaps it there; else
+// the first spot that is free, stepping by the clock's size plus
+// kClockSpacing along the top of the area and then down, row by row; the
+// corner again when every spot that fits is taken.
+QPoint freeSpot(const QRect &area, const QSize &size, const QList<QRect> &taken);
+
+// The top-left corner of a window that changes from `frame` to `size`
+// about the same centre, kept inside area where it fits. Growing and
+// shrinking back by the same amount returns to the same place.
+QPoint resizedAboutCentre(const QRect &frame, const QSize &size, const QRect &area);
 
 // The index in `all` of the screen a clock starts on: the one remembered for
 // the layout, else the last display, else cursorScreen, else primaryScreen.

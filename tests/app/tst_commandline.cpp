@@ -82,7 +82,10 @@ private slots:
     void ownFilesAreNoClocks();
     void ownFilesAreRefusedBeforeAnythingHappens_data();
     void ownFilesAreRefusedBeforeAnythingHappens();
+    void helpShowsTheConfigDirectory_data();
     void helpShowsTheConfigDirectory();
+    void versionAndUsageErrors_data();
+    void versionAndUsageErrors();
     void hideAllWithNothingRunningExitsQuietly();
     void terminationSignalEndsCleanly_data();
     void terminationSignalEndsCleanly();
@@ -337,9 +340,28 @@ void TestCommandLine::ownFilesAreRefusedBeforeAnythingHappens()
     }
 }
 
+void TestCommandLine::helpShowsTheConfigDirectory_data()
+{
+    QTest::addColumn<bool>("appData");
+    QTest::addColumn<bool>("olderFolder"); // ~/horalo exists
+    QTest::addColumn<QString>("expected"); // "~" stands for the home directory
+    QTest::newRow("APPDATA") << true << false << "A";
+    QTest::newRow("XDG") << false << false << "~/.config/horalo";
+    QTest::newRow("an older folder kept") << false << true << "~/horalo";
+}
+
 void TestCommandLine::helpShowsTheConfigDirectory()
 {
+    QFETCH(bool, appData);
+    QFETCH(bool, olderFolder);
+    QFETCH(QString, expected);
     ConfigSandbox sandbox;
+    if (!appData)
+        qunsetenv("APPDATA");
+    if (olderFolder)
+        QVERIFY(QDir().mkpath(sandbox.home() + "/horalo"));
+    expected = expected == "A" ? sandbox.configDir() : expected.replace(u'~', sandbox.home());
+
     QProcess process;
     process.start(horaloBinary(), {"--help"});
     QVERIFY(process.waitForFinished(30000));
@@ -347,13 +369,60 @@ void TestCommandLine::helpShowsTheConfigDirectory()
     // The parser wraps long lines; compare with the white space folded.
     const QString help = QString::fromUtf8(process.readAllStandardOutput()).simplified();
     QVERIFY2(help.contains("A transparent analog clock for the desktop. Settings live in "
-                           + sandbox.configDir()
+                           + expected
                            + ", one file per clock. Right-click the clock for its menu."),
              qPrintable(help));
-    for (const char *option :
-         {"-c, --config <name>", "-d, --daemon", "--manage", "--hide-all", "-h, --help"})
+    for (const char *option : {"-c, --config <name>", "-d, --daemon", "--manage", "--hide-all",
+                               "-h, --help", "-v, --version"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
     QVERIFY(help.contains("so \"world\" means world.cfg"));
+}
+
+void TestCommandLine::versionAndUsageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("errors");
+
+    const QByteArray version = "horalo " HORALO_PROJECT_VERSION "\n";
+    QTest::newRow("version") << QStringList {"--version"} << 0 << version << QByteArray();
+    QTest::newRow("short version") << QStringList {"-v"} << 0 << version << QByteArray();
+    QTest::newRow("version wins over a conflict")
+        << QStringList {"--daemon", "--manage", "--version"} << 0 << version << QByteArray();
+    QTest::newRow("version wins over an unknown option")
+        << QStringList {"--bogus", "--version"} << 0 << version << QByteArray();
+    QTest::newRow("unknown option") << QStringList {"--bogus"} << 1 << QByteArray()
+                                    << QByteArray("horalo: Unknown option 'bogus'.\n");
+    QTest::newRow("unknown short option") << QStringList {"-d", "-x"} << 1 << QByteArray()
+                                          << QByteArray("horalo: Unknown option 'x'.\n");
+    QTest::newRow("missing value") << QStringList {"-c"} << 1 << QByteArray()
+                                   << QByteArray("horalo: Missing value after '-c'.\n");
+    QTest::newRow("value where none is taken")
+        << QStringList {"--daemon=yes"} << 1 << QByteArray()
+        << QByteArray("horalo: Unexpected value after '--daemon'.\n");
+}
+
+// The version and the parser's refusals end the program before it touches
+// anything.
+void TestCommandLine::versionAndUsageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, errors);
+    QVERIFY(QByteArray(HORALO_PROJECT_VERSION).count('.') == 2);
+    ConfigSandbox sandbox;
+
+    QProcess process;
+    startHoralo(process, sandbox, horaloBinary(), arguments);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.readAllStandardError(), errors);
+    QCOMPARE(process.readAllStandardOutput(), output);
+    QCOMPARE(process.exitCode(), exitCode);
+    QVERIFY(!QFileInfo::exists(sandbox.configDir()));
+    QVERIFY(QDir(sandbox.home() + "/.config").isEmpty());
 }
 
 void TestCommandLine::hideAllWithNothingRunningExitsQuietly()

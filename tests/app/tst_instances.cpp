@@ -210,9 +210,10 @@ void TestInstances::terminationSavesWhatChanged()
     QVERIFY(saved.x && saved.y); // with the place it was given
     QVERIFY(QFileInfo::exists(configDir() + "/a.cfg"));
     QVERIFY(!QFileInfo::exists(configDir() + "/default.cfg")); // never opened
-    // Shown flags as they were; the fresh clocks listed but not shown.
+    // Shown flags as they were; the fresh clocks listed and, being up when
+    // the program ended, shown.
     for (const QString &name : std::as_const(opened))
-        index.clocks.append({name + ".cfg", name, false});
+        index.clocks.append({name + ".cfg", name, true});
     QCOMPARE(loadClockIndex(), index);
 }
 

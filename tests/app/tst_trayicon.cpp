@@ -2,6 +2,7 @@
 #include "config/paths.h"
 #include "registry/clockmanager.h"
 #include "testing.h"
+#include "window/clockwindow.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -34,6 +35,29 @@ QAction *action(const QString &text)
     return found == actions.end() ? nullptr : *found;
 }
 
+// The menu as it shows: its visible entries, "|" for a separator.
+QStringList visibleEntries()
+{
+    QStringList entries;
+    for (const QAction *action : trayMenu()->actions()) {
+        if (action->isVisible())
+            entries << (action->isSeparator() ? QString("|") : action->text());
+    }
+    return entries;
+}
+
+const QStringList kMenuWithClocksUp {"Manage clocks", "New clock", "|", "Hide all clocks", "Quit"};
+const QStringList kMenuWithNoClockUp {"Manage clocks", "New clock", "|", "Show my clocks", "Quit"};
+
+QStringList openFiles(const ClockManager &manager)
+{
+    QStringList files;
+    for (const ClockWindow *window : manager.windows())
+        files << QFileInfo(window->configPath()).fileName();
+    files.sort();
+    return files;
+}
+
 } // namespace
 
 // The tray icon of the process, in the order of its life: created (twice),
@@ -49,6 +73,7 @@ private slots:
     void createdOnceWithItsMenu();
     void iconHasEverySize();
     void hideAllKeepsTheProgramRunning();
+    void showMyClocksUndoesHideAll();
     void quitKeepsShownFlags();
     void goesWhenTheApplicationIsAboutToQuit();
 
@@ -91,10 +116,8 @@ void TestTrayIcon::createdOnceWithItsMenu()
     QVERIFY(menu);
     QCOMPARE(icon->contextMenu(), menu);
     QCOMPARE(menu->parent(), nullptr);
-    QStringList entries;
-    for (const QAction *action : menu->actions())
-        entries << (action->isSeparator() ? QString("|") : action->text());
-    QCOMPARE(entries, QStringList({"Manage clocks", "New clock", "|", "Hide all clocks", "Quit"}));
+    // No clock is up yet.
+    QCOMPARE(visibleEntries(), kMenuWithNoClockUp);
     QCOMPARE(menu->defaultAction(), menu->actions().first());
 }
 
@@ -118,6 +141,7 @@ void TestTrayIcon::hideAllKeepsTheProgramRunning()
 {
     m_manager->showClocks();
     QCOMPARE(m_manager->windows().size(), 2);
+    QCOMPARE(visibleEntries(), kMenuWithClocksUp);
 
     action("Hide all clocks")->trigger();
     QVERIFY(m_manager->windows().isEmpty());
@@ -125,6 +149,26 @@ void TestTrayIcon::hideAllKeepsTheProgramRunning()
     QVERIFY(trayIcon());
     QVERIFY(!shown("a.cfg"));
     QVERIFY(!shown("b.cfg"));
+    QCOMPARE(visibleEntries(), kMenuWithNoClockUp);
+}
+
+void TestTrayIcon::showMyClocksUndoesHideAll()
+{
+    // Hide all put A and B away (the test before); the default clock was
+    // not up and stays away.
+    action("Show my clocks")->trigger();
+    QCOMPARE(openFiles(*m_manager), QStringList({"a.cfg", "b.cfg"}));
+    QVERIFY(shown("a.cfg"));
+    QVERIFY(shown("b.cfg"));
+    QVERIFY(!shown("default.cfg"));
+    QVERIFY(!m_manager->hasClocksHiddenByHideAll());
+    QCOMPARE(visibleEntries(), kMenuWithClocksUp);
+
+    // Once more: the same two come back, and only they.
+    action("Hide all clocks")->trigger();
+    QVERIFY(m_manager->windows().isEmpty());
+    action("Show my clocks")->trigger();
+    QCOMPARE(openFiles(*m_manager), QStringList({"a.cfg", "b.cfg"}));
 }
 
 void TestTrayIcon::quitKeepsShownFlags()

@@ -35,28 +35,77 @@ private slots:
 
 void TestPaths::configDirFollowsAppData_data()
 {
-    QTest::addColumn<QByteArray>("appData");
+    QTest::addColumn<QByteArray>("appData"); // null: unset
+    QTest::addColumn<QByteArray>("configHome"); // null: unset; "~" stands for the home directory
+    QTest::addColumn<QString>("older"); // what ~/horalo is: "", "folder", "file" or "link"
     QTest::addColumn<QString>("expected"); // "~" stands for the home directory
 
-    QTest::newRow("set") << QByteArray("/data/roaming") << "/data/roaming/horalo";
-    QTest::newRow("trailing slash") << QByteArray("/data/roaming/") << "/data/roaming/horalo";
-    QTest::newRow("backslashes") << QByteArray("C:\\Users\\me\\AppData")
+    QTest::newRow("set") << QByteArray("/data/roaming") << QByteArray("~/.config") << ""
+                         << "/data/roaming/horalo";
+    QTest::newRow("trailing slash") << QByteArray("/data/roaming/") << QByteArray("~/.config") << ""
+                                    << "/data/roaming/horalo";
+    QTest::newRow("backslashes") << QByteArray("C:\\Users\\me\\AppData") << QByteArray() << ""
                                  << "C:/Users/me/AppData/horalo";
-    QTest::newRow("empty") << QByteArray("") << "~/horalo";
-    QTest::newRow("unset") << QByteArray() << "~/horalo";
+    QTest::newRow("set, an older folder too")
+        << QByteArray("/data/roaming") << QByteArray("~/.config") << "folder"
+        << "/data/roaming/horalo";
+    QTest::newRow("empty") << QByteArray("") << QByteArray("~/.config") << ""
+                           << "~/.config/horalo";
+    QTest::newRow("unset") << QByteArray() << QByteArray("~/.config") << ""
+                           << "~/.config/horalo";
+    QTest::newRow("config home elsewhere") << QByteArray() << QByteArray("/srv/me/settings/") << ""
+                                           << "/srv/me/settings/horalo";
+    QTest::newRow("config home unset") << QByteArray() << QByteArray() << ""
+                                       << "~/.config/horalo";
+    QTest::newRow("config home empty") << QByteArray() << QByteArray("") << ""
+                                       << "~/.config/horalo";
+    QTest::newRow("config home relative, ignored") << QByteArray() << QByteArray("settings") << ""
+                                                   << "~/.config/horalo";
+    QTest::newRow("older folder kept") << QByteArray() << QByteArray("~/.config") << "folder"
+                                       << "~/horalo";
+    QTest::newRow("older folder kept, config home elsewhere")
+        << QByteArray() << QByteArray("/srv/me/settings") << "folder"
+        << "~/horalo";
+    QTest::newRow("older folder through a link")
+        << QByteArray() << QByteArray("~/.config") << "link"
+        << "~/horalo";
+    QTest::newRow("a file named horalo is no folder")
+        << QByteArray() << QByteArray("~/.config") << "file"
+        << "~/.config/horalo";
 }
 
 void TestPaths::configDirFollowsAppData()
 {
     QFETCH(QByteArray, appData);
+    QFETCH(QByteArray, configHome);
+    QFETCH(QString, older);
     QFETCH(QString, expected);
     ConfigSandbox sandbox;
+    const QString olderPath = sandbox.home() + "/horalo";
+    if (older == "folder") {
+        QVERIFY(QDir().mkpath(olderPath));
+        QVERIFY(writeFile(olderPath + "/default.cfg", "{}"));
+    } else if (older == "file") {
+        QVERIFY(writeFile(olderPath, "{}"));
+    } else if (older == "link") {
+        QVERIFY(QDir().mkpath(sandbox.root() + "/clocks"));
+        QVERIFY(QFile::link(sandbox.root() + "/clocks", olderPath));
+    }
     if (appData.isNull())
         qunsetenv("APPDATA");
     else
         qputenv("APPDATA", appData);
+    if (configHome.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", configHome.replace('~', sandbox.home().toUtf8()));
     expected.replace(u'~', sandbox.home());
     QCOMPARE(configDir(), expected);
+    // Finding the directory creates and changes nothing.
+    QVERIFY(!QFileInfo::exists(sandbox.home() + "/.config/horalo"));
+    if (older == "folder")
+        QCOMPARE(QDir(olderPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList {"default.cfg"});
 }
 
 void TestPaths::fixedFilesLiveInConfigDir()
@@ -435,6 +484,12 @@ void TestPaths::legacySettingsPaths()
     QCOMPARE(::legacySettingsPaths(),
              QStringList({sandbox.configDir() + "/horalo.cfg",
                           sandbox.home() + "/.config/horalo/horalo.cfg",
+                          sandbox.home() + "/.config/tessaly/tessaly.cfg"}));
+    // Without APPDATA the directory is ~/.config/horalo, and its legacy
+    // file is listed once.
+    qunsetenv("APPDATA");
+    QCOMPARE(::legacySettingsPaths(),
+             QStringList({sandbox.home() + "/.config/horalo/horalo.cfg",
                           sandbox.home() + "/.config/tessaly/tessaly.cfg"}));
 }
 

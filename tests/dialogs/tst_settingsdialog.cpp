@@ -327,10 +327,11 @@ void TestSettingsDialog::cancelKeepsWhereTheClockWasPut()
     f.clock->move(300, 150); // dragged while the dialog is open
     QTRY_COMPARE(f.clock->settings().x.value_or(0), 300);
     f.dialog->reject();
+    // Back to its size about the centre where it was put.
     QCOMPARE(f.clock->settings().size, 200);
-    QCOMPARE(f.clock->settings().x.value_or(0), 300);
-    QCOMPARE(f.clock->settings().y.value_or(0), 150);
-    QTRY_COMPARE(loadClockSettings(f.path).x.value_or(0), 300);
+    QCOMPARE(f.clock->settings().x.value_or(0), 330);
+    QCOMPARE(f.clock->settings().y.value_or(0), 180);
+    QTRY_COMPARE(loadClockSettings(f.path).x.value_or(0), 330);
     QCOMPARE(loadClockSettings(f.path).size, 200);
 }
 

@@ -43,14 +43,15 @@ read -r x y <<<"$(window_position | tr , ' ')"
 moved_to() { [ "$(file_value x) $(file_value y)" = "$x $y" ]; }
 wait_for "the new position in the file" moved_to
 
-# Ctrl+wheel up over the dial: one notch makes it a tenth larger.
+# Ctrl+wheel up over the dial: one notch makes it a tenth larger, about
+# its centre.
 cx=$((x + 100)) cy=$((y + 100))
 xdotool mousemove "$cx" "$cy" keydown ctrl click 4 keyup ctrl
 size_is() { [ "$(size)" = "$1" ]; }
 wait_for "the clock to grow to 220" size_is 220
 saved_size() { [ "$(file_value size)" = 220 ]; }
 wait_for "the new size in the file" saved_size
-at "$x,$y" || fail "resizing moved the clock"
+wait_for "the clock at $((x - 10)),$((y - 10))" at "$((x - 10)),$((y - 10))"
 
 # Right away, within the 600 ms grab of the wheel: a plain turn up is left
 # alone, Ctrl+wheel down makes it a tenth smaller again. Had the plain turn
@@ -58,6 +59,7 @@ at "$x,$y" || fail "resizing moved the clock"
 xdotool click 4 keydown ctrl click 5 keyup ctrl
 wait_for "the clock to shrink" eval '[ "$(size)" != 220 ]'
 size_is 198 || fail "a plain wheel turn resized the clock: $(size) wide"
+wait_for "the clock at $((x + 1)),$((y + 1))" at "$((x + 1)),$((y + 1))"
 
 stop_clock
 echo "PASS: drag and wheel"

@@ -30,6 +30,18 @@ frame_starts_at() {
     read -r left top right bottom <<<"$(frame_geometry "$dialog")"
     [ "$left $top" = "$1 $2" ]
 }
+# Where the dialog belongs: 12 pixels right of the clock, level with its top.
+beside_clock() {
+    xdotool getwindowgeometry "$wid" | tr 'x,' '  ' | awk '
+        /Position:/ { x = $2; y = $3 }
+        /Geometry:/ { w = $2 }
+        END { print x + w + 12, y }'
+}
+is_beside_clock() {
+    local want
+    want=$(beside_clock)
+    frame_starts_at ${want% *} ${want#* }
+}
 frame_start() {
     local left top right bottom
     read -r left top right bottom <<<"$(frame_geometry "$dialog")"
@@ -52,14 +64,14 @@ xdotool key Return
 wait_for "the clock to grow to 300" width_is 300
 sleep 0.5
 has_dialog || fail "Enter in the size box closed the dialog"
-# Beside the grown clock: its right edge is now at 400.
-wait_for "the dialog beside the grown clock, at 412,100" frame_starts_at 412 100
+# Beside the grown clock, which kept its centre.
+wait_for "the dialog beside the grown clock, at $(beside_clock)" is_beside_clock
 
 # The wheel over the clock resizes it while the dialog is open (a tenth more).
-xdotool mousemove 250 250 click 4
+xdotool mousemove 200 200 click 4
 wait_for "the clock to grow to 330" width_is 330
 xdotool mousemove 1270 790
-wait_for "the dialog beside the wheeled clock, at 442,100" frame_starts_at 442 100
+wait_for "the dialog beside the wheeled clock, at $(beside_clock)" is_beside_clock
 
 # Dragged away by its title bar, it stays where it was put.
 read -r left top <<<"$(frame_start)"

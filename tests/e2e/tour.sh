@@ -91,11 +91,16 @@ file_value() {
 file_value_is() { [ "$(file_value "$1" "$2")" = "$3" ]; }
 # The index as "file:name:show" words, in order.
 index_entries() {
-    tr -d ' \n' <"$dir/horalos.cfg" \
+    tr -d ' \n' <"$dir/horalos.cfg" | sed 's/"hiddenByHideAll":true,//g' \
         | grep -o '"file":"[^"]*","name":"[^"]*","show":[a-z]*' \
         | sed 's/"file":"\([^"]*\)","name":"\([^"]*\)","show":\([a-z]*\)/\1:\2:\3/' | tr '\n' ' '
 }
 index_is() { [ "$(index_entries)" = "$1" ]; }
+# The files "Hide all clocks" put away, as the index remembers them.
+hidden_by_hide_all() {
+    tr -d ' \n' <"$dir/horalos.cfg" | grep -o '"file":"[^"]*","hiddenByHideAll":true' \
+        | sed 's/"file":"\([^"]*\)".*/\1/' | tr '\n' ' '
+}
 
 width_is() { [ "$(geometry "$1" | awk '{print $3}')" = "$2" ]; }
 # near WINDOW X Y: the window's top-left corner within 2 pixels of X,Y.
@@ -376,6 +381,8 @@ has_tray_icon || fail "the tray icon went away after Hide all clocks"
 [ "$(clock_count)" = 0 ] || fail "a clock came back"
 index_is "default.cfg:Default:false Kitchen.cfg:Kitchen:false Patio.cfg:Patio:false " \
     || fail "index after Hide all clocks: $(index_entries)"
+[ "$(hidden_by_hide_all)" = "default.cfg Kitchen.cfg Patio.cfg " ] \
+    || fail "put away by Hide all clocks: $(hidden_by_hide_all)"
 
 # A click on the icon opens Manage clocks; Default and Patio go back on
 # screen, where they were, and Kitchen stays away.
@@ -395,6 +402,8 @@ for name in Default Patio; do
 done
 index_is "default.cfg:Default:true Kitchen.cfg:Kitchen:false Patio.cfg:Patio:true " \
     || fail "index after showing two clocks: $(index_entries)"
+# Putting clocks up ended Hide all clocks: Kitchen stays away from now on.
+[ -z "$(hidden_by_hide_all)" ] || fail "still put away by Hide all clocks: $(hidden_by_hide_all)"
 remember_clocks Default Patio
 
 # --- 9. Quit from the tray -------------------------------------------------------

@@ -2,7 +2,9 @@
 # The tray icon under a real XEmbed tray host (trayer): it sits in the tray,
 # its menu holds four entries with a separator after the second, "Hide all
 # clocks" and a second start with --hide-all leave the program running with
-# its icon, and "Quit" ends it with the clocks' shown flags unchanged.
+# its icon, "Show my clocks" (the tray's third entry while no clock is up, a
+# second start with -d, or the next start) brings exactly those clocks back
+# where they stood, and "Quit" ends it with the clocks' shown flags unchanged.
 # Usage: tray.sh HORALO_BINARY
 set -euo pipefail
 here=$(dirname "$0")
@@ -161,28 +163,60 @@ click_entry 0
 wait_for "Manage clocks from the menu's default entry" has_manage_window
 close_manage_window
 
-# --- Putting every clock away keeps the program and its icon ---------------
+# --- Putting every clock away, and bringing them back -----------------------
+
+# The files that "Hide all clocks" put away, as the index remembers them.
+hidden_by_hide_all() {
+    tr -d ' \n' <"$dir/horalos.cfg" | grep -o '"file":"[^"]*","hiddenByHideAll":true' \
+        | sed 's/"file":"\([^"]*\)".*/\1/' | tr '\n' ' ' || true
+}
+# Exactly clocks A and B are up, where their files put them.
+a_and_b_back() {
+    clock_count_is 2 && clock_at 100 200 >/dev/null && clock_at 400 200 >/dev/null
+}
+expect_a_and_b_back() {
+    wait_for "clocks A and B back $1" a_and_b_back
+    sleep 1
+    a_and_b_back || fail "not exactly A and B in their places $1: $(clock_count) clocks"
+    [ "$(shown_flags)" = '"show": false "show": true "show": true ' ] \
+        || fail "flags with A and B back $1: $(shown_flags)"
+    [ -z "$(hidden_by_hide_all)" ] || fail "still marked as put away $1: $(hidden_by_hide_all)"
+}
+expect_all_put_away() {
+    wait_for "the clocks to go $1" clock_count_is 0
+    sleep 1
+    running || fail "the program ended $1"
+    the_icon >/dev/null
+    [ "$(shown_flags)" = '"show": false "show": false "show": false ' ] \
+        || fail "flags $1: $(shown_flags)"
+    [ "$(hidden_by_hide_all)" = "a.cfg b.cfg " ] \
+        || fail "put away by Hide all clocks $1: $(hidden_by_hide_all)"
+}
 
 # A second start with --hide-all hands the request over and ends.
 "$horalo" --hide-all 2>>"$HOME/horalo.log" || fail "--hide-all from a second start failed"
-wait_for "the clocks to go" clock_count_is 0
-sleep 1
-running || fail "the program ended after --hide-all"
-the_icon >/dev/null
-[ "$(shown_flags)" = '"show": false "show": false "show": false ' ] \
-    || fail "flags after --hide-all: $(shown_flags)"
+expect_all_put_away "after --hide-all"
 
-# Bring the default clock up, then put it away from the tray.
-"$horalo" -d 2>>"$HOME/horalo.log" || fail "a second start with -d failed"
-wait_for "the default clock" clock_count_is 1
+# With no clock up, the menu's third entry is "Show my clocks": exactly the
+# clocks put away come back, where they stood (the default clock stays away).
 click_entry 2
-wait_for "the clocks to go after Hide all clocks" clock_count_is 0
-sleep 1
-running || fail "the program ended after Hide all clocks"
-the_icon >/dev/null
-grep -q '"show": true' "$dir/horalos.cfg" && fail "a clock is still marked shown: $(shown_flags)"
+expect_a_and_b_back "from the tray"
 
-# Quit from the tray with nothing shown.
+# With clocks up it is "Hide all clocks" again.
+click_entry 2
+expect_all_put_away "after Hide all clocks from the tray"
+
+# A second start with -d (the taskbar's "Show my clocks") brings them back.
+"$horalo" -d 2>>"$HOME/horalo.log" || fail "a second start with -d failed"
+expect_a_and_b_back "after -d"
+
+# Put away, then Quit: the next start brings them back.
+click_entry 2
+expect_all_put_away "before Quit"
+click_entry 3
+wait "$pid" || fail "exit code $? after Quit"
+start_horalo -d
+expect_a_and_b_back "after a restart"
 click_entry 3
 wait "$pid" || fail "exit code $? after Quit"
 

@@ -44,4 +44,20 @@ grep -q '<svg width="256" height="256"' "$svg" || fail "the SVG icon has no pixe
 grep -q 'viewBox="0 0 256 256"' "$svg" || fail "the SVG icon has no view box"
 grep -Eq '<(path|polyline|polygon)' "$svg" || fail "the SVG icon has no vector marks and hands"
 
+# horalo's own code is under the MIT licence, the artwork under its own.
+copyright="$prefix/share/doc/horalo/copyright"
+grep -A2 '^Files: \*$' "$copyright" | grep -qx 'License: MIT' \
+    || fail "the copyright file does not put horalo's own files under the MIT licence"
+for licence in CC-BY-4.0 OFL-1.1; do
+    grep -qx "License: $licence" "$copyright" || fail "the copyright file lost $licence"
+done
+grep -q 'LicenseRef' "$copyright" && fail "the copyright file still reserves all rights"
+body=$(awk '/^License: MIT$/ { f = 1; next } f && !/^ / { f = 0 } f' "$copyright" \
+    | sed 's/^ //; s/^\.$//')
+[ "$body" = "$(sed -n '/^Permission is hereby granted/,$p' "$here/../../LICENSE")" ] \
+    || fail "the copyright file's MIT text differs from LICENSE"
+grep -q '<project_license>MIT</project_license>' \
+    "$prefix/share/metainfo/horalo-window.metainfo.xml" \
+    || fail "the metainfo does not name the MIT licence"
+
 echo "PASS: cmake --install lays out $(echo "$actual" | wc -l) files"

@@ -79,6 +79,8 @@ private slots:
     void runningExecutableByDefault();
     void execLineQuoting_data();
     void execLineQuoting();
+    void installedCopyStartsByName_data();
+    void installedCopyStartsByName();
     void refreshFollowsAMovedExecutable();
     void turnedOffByTheUser_data();
     void turnedOffByTheUser();
@@ -175,6 +177,95 @@ void TestStartAtLogin::execLineQuoting()
     makeOld(sandbox.entry());
     const QDateTime before = modified(sandbox.entry());
     refreshStartAtLogin(executable);
+    QCOMPARE(modified(sandbox.entry()), before);
+}
+
+namespace {
+
+// Sets PATH for one test.
+class SearchPath
+{
+public:
+    explicit SearchPath(const QStringList &dirs)
+        : m_old(qgetenv("PATH"))
+    {
+        qputenv("PATH", QFile::encodeName(dirs.join(u':')));
+    }
+    ~SearchPath() { qputenv("PATH", m_old); }
+    SearchPath(const SearchPath &) = delete;
+    SearchPath &operator=(const SearchPath &) = delete;
+
+private:
+    QByteArray m_old;
+};
+
+bool makeExecutable(const QString &path)
+{
+    return writeFile(path, "#!/bin/sh\n")
+        && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
+void TestStartAtLogin::installedCopyStartsByName_data()
+{
+    // In a folder "root": bin/ and other/ hold programs; the running one is
+    // the first file named. PATH lists folders of root.
+    QTest::addColumn<QStringList>("programs"); // files made executable; "a -> b" is a link
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("exec"); // "R/" stands for root
+
+    QTest::newRow("installed") << QStringList {"bin/horalo"} << QStringList {"bin"}
+                               << "horalo --daemon";
+    QTest::newRow("installed, later on PATH")
+        << QStringList {"bin/horalo"} << QStringList {"other", "bin"} << "horalo --daemon";
+    QTest::newRow("not on PATH") << QStringList {"build/horalo"} << QStringList {"bin"}
+                                 << R"("R/build/horalo" --daemon)";
+    QTest::newRow("another copy on PATH") << QStringList {"build/horalo", "bin/horalo"}
+                                          << QStringList {"bin"} << R"("R/build/horalo" --daemon)";
+    QTest::newRow("another copy earlier on PATH")
+        << QStringList {"bin/horalo", "other/horalo"} << QStringList {"other", "bin"}
+        << R"("R/bin/horalo" --daemon)";
+    QTest::newRow("a link on PATH to it") << QStringList {"opt/horalo", "bin/horalo -> opt/horalo"}
+                                          << QStringList {"bin"} << "horalo --daemon";
+    QTest::newRow("installed under another name")
+        << QStringList {"bin/horalo-dev"} << QStringList {"bin"} << "horalo-dev --daemon";
+    QTest::newRow("a name that needs quoting")
+        << QStringList {"bin/my horalo"} << QStringList {"bin"} << R"("R/bin/my horalo" --daemon)";
+    QTest::newRow("empty PATH") << QStringList {"bin/horalo"} << QStringList {}
+                                << R"("R/bin/horalo" --daemon)";
+}
+
+void TestStartAtLogin::installedCopyStartsByName()
+{
+    QFETCH(QStringList, programs);
+    QFETCH(QStringList, path);
+    QFETCH(QString, exec);
+    AutostartSandbox sandbox;
+    QTemporaryDir root;
+    for (const QString &program : std::as_const(programs)) {
+        const QStringList link = program.split(" -> ");
+        const QString file = root.filePath(link.first());
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        if (link.size() == 2)
+            QVERIFY(QFile::link(root.filePath(link.last()), file));
+        else
+            QVERIFY(makeExecutable(file));
+    }
+    QStringList dirs;
+    for (const QString &dir : std::as_const(path))
+        dirs << root.filePath(dir);
+    const SearchPath searchPath(dirs);
+    exec.replace("R/", root.path() + "/");
+    const QString running = root.filePath(programs.first().split(" -> ").first());
+
+    QCOMPARE(startAtLoginCommand(running), exec);
+    QVERIFY(setStartAtLogin(true, running));
+    QCOMPARE(execOf(sandbox.entry()), exec);
+    // The running copy finds the entry as it would write it.
+    makeOld(sandbox.entry());
+    const QDateTime before = modified(sandbox.entry());
+    refreshStartAtLogin(running);
     QCOMPARE(modified(sandbox.entry()), before);
 }
 

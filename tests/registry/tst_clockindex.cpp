@@ -11,12 +11,14 @@
 
 namespace {
 
-// "file|name|1;file|name|0", the entries of an index in order.
+// "file|name|1;file|name|0", the entries of an index in order; "|H" follows
+// an entry that "Hide all clocks" put away.
 QString entries(const ClockIndex &index)
 {
     QStringList parts;
     for (const ClockEntry &entry : index.clocks)
-        parts.append(entry.file + u'|' + entry.name + u'|' + (entry.show ? u'1' : u'0'));
+        parts.append(entry.file + u'|' + entry.name + u'|' + (entry.show ? u'1' : u'0')
+                     + (entry.hiddenByHideAll ? QStringLiteral("|H") : QString()));
     return parts.join(u';');
 }
 
@@ -47,6 +49,7 @@ private slots:
     void legacyIndexIsRenamedIntoPlace();
     void currentIndexWinsOverLegacy();
     void writerFormat();
+    void writerFormatOfHideAll();
     void roundTrip();
     void saveCreatesTheDirectory();
     void failedSavesKeepTheOldFile();
@@ -142,6 +145,18 @@ void TestClockIndex::reading_data()
                       "]}")
         << none
         << "default.cfg|Default|1;1.cfg||0;2.cfg||1;3.cfg||0;4.cfg||1;5.cfg||0;6.cfg||1;7.cfg||0"
+        << 3000;
+
+    QTest::newRow("put away by Hide all")
+        << QByteArray("{\"clocks\": ["
+                      "{\"file\": \"1.cfg\", \"show\": false, \"hiddenByHideAll\": true},"
+                      "{\"file\": \"2.cfg\", \"show\": false, \"hiddenByHideAll\": false},"
+                      "{\"file\": \"3.cfg\", \"show\": false},"
+                      "{\"file\": \"4.cfg\", \"show\": false, \"hiddenByHideAll\": 1},"
+                      "{\"file\": \"5.cfg\", \"show\": false, \"hiddenByHideAll\": \"true\"},"
+                      "{\"file\": \"6.cfg\", \"hiddenByHideAll\": true}"
+                      "]}")
+        << none << "default.cfg|Default|1;1.cfg||0|H;2.cfg||0;3.cfg||0;4.cfg||0;5.cfg||0;6.cfg||1|H"
         << 3000;
 
     QTest::newRow("no usable entry: scan, with the file's hover")
@@ -271,13 +286,41 @@ void TestClockIndex::writerFormat()
                  .toUtf8());
 }
 
+// What "Hide all clocks" put away is one more key, in its place among the
+// entry's keys in ascending order, written only while it holds.
+void TestClockIndex::writerFormatOfHideAll()
+{
+    ConfigSandbox sandbox;
+    ClockIndex index;
+    index.clocks = {{"default.cfg", "Default", false, true}, {"a.cfg", "A", false, false}};
+    QVERIFY(saveClockIndex(index));
+    QCOMPARE(readFile(indexPath()),
+             QByteArray("{\n"
+                        "    \"clocks\": [\n"
+                        "        {\n"
+                        "            \"file\": \"default.cfg\",\n"
+                        "            \"hiddenByHideAll\": true,\n"
+                        "            \"name\": \"Default\",\n"
+                        "            \"show\": false\n"
+                        "        },\n"
+                        "        {\n"
+                        "            \"file\": \"a.cfg\",\n"
+                        "            \"name\": \"A\",\n"
+                        "            \"show\": false\n"
+                        "        }\n"
+                        "    ],\n"
+                        "    \"hoverDelayMs\": 3000\n"
+                        "}\n"));
+}
+
 void TestClockIndex::roundTrip()
 {
     ConfigSandbox sandbox;
     ClockIndex index;
     index.hoverDelayMs = 0;
-    index.clocks = {
-        {"Work.cfg", "Büro \"1\"", true}, {"default.cfg", "", false}, {"a b.cfg", "a\nb", false}};
+    index.clocks = {{"Work.cfg", "Büro \"1\"", true},
+                    {"default.cfg", "", false, true},
+                    {"a b.cfg", "a\nb", false}};
     QVERIFY(saveClockIndex(index));
     QCOMPARE(loadClockIndex(), index);
 }

@@ -58,11 +58,17 @@ private slots:
     void showClocksOpensRememberedClocksInOneBatch();
     void twoSpellingsOneWindow();
     void hideAllWithAHoldKeepsRunning();
+    void showMyClocksBringsBackWhatHideAllPutAway_data();
+    void showMyClocksBringsBackWhatHideAllPutAway();
+    void puttingAClockUpEndsHideAll_data();
+    void puttingAClockUpEndsHideAll();
     void quitKeepsShownFlags();
     void closing_data();
     void closing();
     void releaseNeverGoesNegative();
-    void openConfigsAddsButDoesNotMarkShown();
+    void openConfigsMarksTheClocksShown();
+    void startNamingClocksRecordsWhatIsUp_data();
+    void startNamingClocksRecordsWhatIsUp();
     void adoptConfigOutsideTheDirectory();
     void displayNameAndTitles();
     void renamingAnOpenClockMovesItsSaves();
@@ -133,10 +139,94 @@ void TestClockManager::hideAllWithAHoldKeepsRunning()
     QCOMPARE(f.quits, 0);
     QVERIFY(!f.shown("default.cfg"));
     QVERIFY(!f.shown("a.cfg"));
-    // Everything was put away, so only the default clock comes back.
+    QVERIFY(f.manager->hasClocksHiddenByHideAll());
+}
+
+// "Hide all clocks" is undone by "Show my clocks", also after a restart;
+// "marked" lists what the index remembers as put away by it.
+void TestClockManager::showMyClocksBringsBackWhatHideAllPutAway_data()
+{
+    QTest::addColumn<bool>("restart"); // the program ends and starts again in between
+    QTest::newRow("while running") << false;
+    QTest::newRow("after a restart") << true;
+}
+
+void TestClockManager::showMyClocksBringsBackWhatHideAllPutAway()
+{
+    QFETCH(bool, restart);
+    ManagerFixture f({{"default.cfg", "", false},
+                      {"a.cfg", "A", true},
+                      {"b.cfg", "B", false},
+                      {"c.cfg", "C", true}});
+    const auto marked = [] {
+        QStringList files;
+        for (const ClockEntry &entry : loadClockIndex().clocks) {
+            if (entry.hiddenByHideAll)
+                files << entry.file;
+        }
+        return files;
+    };
+    f.manager->showClocks();
+    f.manager->hold();
+    f.manager->hideAll();
+    QCOMPARE(marked(), QStringList({"a.cfg", "c.cfg"}));
+    if (restart) {
+        f.manager->quit();
+        f.manager = std::make_unique<ClockManager>();
+        f.manager->setQuitHandler([&f] { ++f.quits; });
+        QVERIFY(f.manager->hasClocksHiddenByHideAll());
+    }
+    f.manager->showClocks();
+    QCOMPARE(f.manager->windows().size(), 2);
+    QVERIFY(f.manager->isOpen(configDir() + "/a.cfg"));
+    QVERIFY(f.manager->isOpen(configDir() + "/c.cfg"));
+    QVERIFY(f.shown("a.cfg") && f.shown("c.cfg"));
+    QVERIFY(!f.shown("default.cfg") && !f.shown("b.cfg"));
+    QCOMPARE(marked(), QStringList());
+    QVERIFY(!f.manager->hasClocksHiddenByHideAll());
+}
+
+// A clock put up by any other way ends "Hide all clocks": from then on the
+// clocks up are what comes back, and the next "Hide all clocks" remembers
+// only those.
+void TestClockManager::puttingAClockUpEndsHideAll_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("opened (Show, New clock)") << "open";
+    QTest::newRow("named on the command line") << "config";
+}
+
+void TestClockManager::puttingAClockUpEndsHideAll()
+{
+    QFETCH(QString, how);
+    ManagerFixture f({{"default.cfg", "", true}, {"a.cfg", "A", false}, {"b.cfg", "B", false}});
+    const QString a = configDir() + "/a.cfg";
+    f.manager->hold();
+    f.manager->showClocks();
+    f.manager->hideAll(); // the default clock
+    QVERIFY(f.manager->hasClocksHiddenByHideAll());
+    if (how == "open")
+        f.manager->openClock(a);
+    else
+        f.manager->openConfigs({a});
+    QVERIFY(!f.manager->hasClocksHiddenByHideAll());
+    QVERIFY(f.shown("a.cfg"));
+    QVERIFY(!loadClockIndex().find(defaultConfigPath())->hiddenByHideAll);
+
+    // The next start brings back what was up: A only.
+    f.manager->quit();
+    f.manager = std::make_unique<ClockManager>();
+    f.manager->setQuitHandler([&f] { ++f.quits; });
+    f.manager->hold();
     f.manager->showClocks();
     QCOMPARE(f.manager->windows().size(), 1);
-    QVERIFY(f.manager->isOpen(defaultConfigPath()));
+    QVERIFY(f.manager->isOpen(a));
+
+    // Hide all again remembers A alone.
+    f.manager->hideAll();
+    f.manager->showClocks();
+    QCOMPARE(f.manager->windows().size(), 1);
+    QVERIFY(f.manager->isOpen(a));
 }
 
 void TestClockManager::quitKeepsShownFlags()
@@ -212,19 +302,55 @@ void TestClockManager::releaseNeverGoesNegative()
     QCOMPARE(f.quits, 2);
 }
 
-void TestClockManager::openConfigsAddsButDoesNotMarkShown()
+void TestClockManager::openConfigsMarksTheClocksShown()
 {
-    ManagerFixture f;
+    ManagerFixture f({{"default.cfg", "", false}});
     const QString inside = configDir() + "/world.cfg";
     f.manager->openConfigs({inside, defaultConfigPath()});
     QCOMPARE(f.manager->windows().size(), 2);
     const ClockIndex index = loadClockIndex();
-    QCOMPARE(index.indexOfFile("world.cfg") >= 0, true);
-    QVERIFY(!f.shown("world.cfg"));
-    // Putting one away later does record it.
-    f.manager->openClock(inside); // a single open marks nothing new: already open
+    QVERIFY(index.indexOfFile("world.cfg") >= 0);
+    QVERIFY(f.shown("world.cfg"));
+    QVERIFY(f.shown("default.cfg"));
+    // Putting one away later records that too.
     f.manager->closeClock(inside);
     QVERIFY(!f.shown("world.cfg"));
+}
+
+// A start that names its clocks ("horalo -c Paris") puts up only those, so
+// only those come back at the next plain start.
+void TestClockManager::startNamingClocksRecordsWhatIsUp_data()
+{
+    QTest::addColumn<bool>("firstStart"); // no index yet
+    QTest::newRow("first start") << true;
+    QTest::newRow("with clocks remembered") << false;
+}
+
+void TestClockManager::startNamingClocksRecordsWhatIsUp()
+{
+    QFETCH(bool, firstStart);
+    ConfigSandbox sandbox;
+    if (!firstStart)
+        QVERIFY(saveClockIndex(indexWith({{"default.cfg", "", true}, {"Kitchen.cfg", "", true}})));
+    {
+        ClockManager manager;
+        manager.setQuitHandler([] {});
+        manager.openConfigs({resolveConfigName("Paris")});
+        manager.recordOpenClocksAsShown();
+        manager.quit();
+    }
+    const ClockIndex index = loadClockIndex();
+    QVERIFY(index.find(configDir() + "/Paris.cfg")->show);
+    QVERIFY(!index.find(defaultConfigPath())->show);
+    if (!firstStart)
+        QVERIFY(!index.find(configDir() + "/Kitchen.cfg")->show);
+
+    ClockManager again;
+    again.setQuitHandler([] {});
+    again.showClocks();
+    QCOMPARE(again.windows().size(), 1);
+    QVERIFY(again.isOpen(configDir() + "/Paris.cfg"));
+    again.quit();
 }
 
 void TestClockManager::adoptConfigOutsideTheDirectory()

@@ -180,7 +180,7 @@ void TestClockInput::wheelNeedsCtrl()
     QVERIFY(!f.clock->isWheelGrabbing());
     sendWheel(f.clock, 120, Qt::ControlModifier);
     QCOMPARE(f.clock->settings().size, 220);
-    QCOMPARE(f.clock->pos(), QPoint(100, 100)); // resizing does not move it
+    QCOMPARE(f.clock->geometry(), QRect(90, 90, 220, 220)); // about its centre
     // The grab that Ctrl+wheel began does not make a plain turn count.
     QVERIFY(f.clock->isWheelGrabbing());
     sendWheel(f.clock, 120, Qt::NoModifier);

@@ -41,6 +41,9 @@ private slots:
     void hitAreaLetsTheMarginThrough();
     void spinningUsesTheFrameCache();
     void regenerationRerollsTheKaleidoscope();
+    void resizingKeepsTheCentre_data();
+    void resizingKeepsTheCentre();
+    void newClocksOpenBesideTheOthers();
 };
 
 void TestClockWindow::defaultClockSize_data()
@@ -477,6 +480,108 @@ void TestClockWindow::regenerationRerollsTheKaleidoscope()
     QVERIFY(first.face_color != "#ffffff");
     clock.regenerateFace();
     QVERIFY(clock.settings().face_svg != first.face_svg);
+}
+
+// A clock shown at (x, y) gets a new size or face; "x y w h" is where it
+// ends. The offscreen screen's free area is the whole screen.
+void TestClockWindow::resizingKeepsTheCentre_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("wideFace"); // a face twice as wide as high
+    QTest::addColumn<QRect>("expected"); // "E" corners: from the screen's right and bottom
+
+    QTest::newRow("grows") << QPoint(300, 200) << 260 << false << QRect(270, 170, 260, 260);
+    QTest::newRow("shrinks") << QPoint(300, 200) << 150 << false << QRect(325, 225, 150, 150);
+    QTest::newRow("a face of other proportions")
+        << QPoint(300, 200) << 200 << true << QRect(300, 250, 200, 100);
+    QTest::newRow("in the top left corner")
+        << QPoint(0, 0) << 300 << false << QRect(0, 0, 300, 300);
+    QTest::newRow("at the bottom right")
+        << QPoint(-200, -200) << 300 << false << QRect(-300, -300, 300, 300);
+}
+
+void TestClockWindow::resizingKeepsTheCentre()
+{
+    QFETCH(QPoint, at);
+    QFETCH(int, size);
+    QFETCH(bool, wideFace);
+    QFETCH(QRect, expected);
+    ConfigSandbox sandbox;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(area.width() >= 600 && area.height() >= 500);
+    // Negative places count from the area's bottom right corner.
+    const auto fromArea = [&area](QPoint p) {
+        return QPoint(p.x() < 0 ? area.right() + 1 + p.x() : area.x() + p.x(),
+                      p.y() < 0 ? area.bottom() + 1 + p.y() : area.y() + p.y());
+    };
+    at = fromArea(at);
+    expected.moveTopLeft(fromArea(expected.topLeft()));
+
+    const QString path = sandbox.configDir() + "/c.cfg";
+    QVERIFY(writeFile(
+        path, QString(R"({"size": 200, "x": %1, "y": %2})").arg(at.x()).arg(at.y()).toUtf8()));
+    ClockWindow clock(path);
+    clock.restorePlacement();
+    clock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&clock));
+    QCOMPARE(clock.geometry(), QRect(at, QSize(200, 200)));
+
+    ClockSettings next = clock.settings();
+    next.size = size;
+    if (wideFace) {
+        const QString face = sandbox.root() + "/wide.svg";
+        QVERIFY(writeFile(face,
+                          R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100">)"
+                          R"(<rect width="200" height="100" fill="#fff"/></svg>)"));
+        next.face_default = false;
+        next.face_svg = face;
+    }
+    clock.applySettings(next);
+    QCOMPARE(clock.geometry(), expected);
+    QVERIFY(area.contains(clock.geometry()));
+    QCOMPARE(*clock.settings().x, expected.x());
+    QCOMPARE(*clock.settings().y, expected.y());
+
+    // Back to the old size about the same centre: where it was, unless the
+    // edge of the screen held it.
+    next = clock.settings();
+    next.size = 200;
+    next.face_default = true;
+    clock.applySettings(next);
+    if (expected.size() != QSize(300, 300))
+        QCOMPARE(clock.geometry(), QRect(at, QSize(200, 200)));
+}
+
+// A clock with no place of its own keeps clear of the clocks already up.
+void TestClockWindow::newClocksOpenBesideTheOthers()
+{
+    ConfigSandbox sandbox;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    std::vector<std::unique_ptr<ClockWindow>> clocks;
+    const auto open = [&](const QString &name, const QByteArray &file) {
+        const QString path = sandbox.configDir() + "/" + name + ".cfg";
+        if (!file.isEmpty())
+            writeFile(path, file);
+        clocks.push_back(std::make_unique<ClockWindow>(path));
+        ClockWindow *clock = clocks.back().get();
+        clock->restorePlacement();
+        clock->show();
+        return clock->pos();
+    };
+    QCOMPARE(open("first", R"({"size": 100})"), area.topLeft());
+    // Steps of its own size and 12 pixels: 92 still overlaps the first.
+    QCOMPARE(open("second", R"({"size": 80})"), area.topLeft() + QPoint(184, 0));
+    // One with a place of its own goes there, even onto another clock.
+    const QPoint placed = area.topLeft() + QPoint(10, 10);
+    QCOMPARE(
+        open("placed",
+             QString(R"({"size": 60, "x": %1, "y": %2})").arg(placed.x()).arg(placed.y()).toUtf8()),
+        placed);
+    // Hidden clocks leave their spot free.
+    clocks.at(1)->hide();
+    QCOMPARE(open("third", R"({"size": 80})"), area.topLeft() + QPoint(184, 0));
+    QCOMPARE(open("fourth", R"({"size": 80})"), area.topLeft() + QPoint(276, 0));
 }
 
 QTEST_MAIN(TestClockWindow)

@@ -49,6 +49,12 @@ private slots:
     void initialScreen();
     void clampIntoArea_data();
     void clampIntoArea();
+    void freeSpot_data();
+    void freeSpot();
+    void placeOnScreenKeepsClearOfOtherClocks();
+    void resizedAboutCentre_data();
+    void resizedAboutCentre();
+    void resizingBackAndForthStaysPut();
 };
 
 void TestDisplayLayout::displayKeys_data()
@@ -312,6 +318,129 @@ void TestDisplayLayout::clampIntoArea()
     QFETCH(QSize, size);
     QFETCH(QPoint, expected);
     QCOMPARE(::clampIntoArea(topLeft, size, QRect(100, 50, 400, 300)), expected);
+}
+
+// An area of 400 x 300 at (100, 50); clocks of 100 x 100 step by 112.
+void TestDisplayLayout::freeSpot_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QList<QRect>>("taken");
+    QTest::addColumn<QPoint>("expected");
+    const QSize clock(100, 100);
+    const QRect corner(100, 50, 100, 100);
+
+    QTest::newRow("nothing else up") << clock << QList<QRect> {} << QPoint(100, 50);
+    QTest::newRow("corner taken") << clock << QList<QRect> {corner} << QPoint(212, 50);
+    QTest::newRow("two taken") << clock << QList<QRect> {corner, QRect(212, 50, 100, 100)}
+                               << QPoint(324, 50);
+    // 100 + 3 x 112 + 100 > 500: the fourth would not fit, so the next row.
+    QTest::newRow("top row full") << clock
+                                  << QList<QRect> {corner, QRect(212, 50, 100, 100),
+                                                   QRect(324, 50, 100, 100)}
+                                  << QPoint(100, 162);
+    QTest::newRow("a gap in the top row is used")
+        << clock << QList<QRect> {corner, QRect(324, 50, 100, 100)} << QPoint(212, 50);
+    QTest::newRow("a clock elsewhere leaves the corner free")
+        << clock << QList<QRect> {QRect(300, 200, 100, 100)} << QPoint(100, 50);
+    QTest::newRow("a clock on another display")
+        << clock << QList<QRect> {QRect(-500, 50, 100, 100)} << QPoint(100, 50);
+    QTest::newRow("touching is not overlapping")
+        << clock << QList<QRect> {QRect(0, 50, 100, 100)} << QPoint(100, 50);
+    QTest::newRow("one pixel of overlap counts")
+        << clock << QList<QRect> {QRect(199, 149, 10, 10)} << QPoint(212, 50);
+    QTest::newRow("a wide clock along the top")
+        << clock << QList<QRect> {QRect(100, 50, 300, 100)} << QPoint(100, 162);
+    // Steps follow the new clock's own size, not the other clock's.
+    QTest::newRow("smaller clock steps by its own size")
+        << QSize(50, 50) << QList<QRect> {QRect(100, 50, 100, 100)} << QPoint(224, 50);
+    QTest::newRow("wide face") << QSize(150, 60) << QList<QRect> {QRect(100, 50, 100, 100)}
+                               << QPoint(262, 50);
+    const QList<QRect> everywhere {QRect(100, 50, 400, 300)};
+    QTest::newRow("no spot free: the corner") << clock << everywhere << QPoint(100, 50);
+    QTest::newRow("clock larger than the area")
+        << QSize(500, 500) << QList<QRect> {QRect(0, 0, 10, 10)} << QPoint(100, 50);
+}
+
+void TestDisplayLayout::freeSpot()
+{
+    QFETCH(QSize, size);
+    QFETCH(QList<QRect>, taken);
+    QFETCH(QPoint, expected);
+    const QPoint spot = ::freeSpot(QRect(100, 50, 400, 300), size, taken);
+    QCOMPARE(spot, expected);
+}
+
+// A clock without memory for the display opens beside the clocks up there;
+// one with memory goes to its place whatever stands there.
+void TestDisplayLayout::placeOnScreenKeepsClearOfOtherClocks()
+{
+    ClockSettings s;
+    s.size = 100;
+    const QList<QRect> defaultClock {QRect(0, 40, 100, 100)};
+    QCOMPARE(::placeOnScreen(s, kLaptop, {kLaptop}, 1.0, defaultClock).position, QPoint(112, 40));
+    // A tall clock reduced to the display's height still steps by its size.
+    s.size = 3000;
+    const Placement tall = ::placeOnScreen(s, kLaptop, {kLaptop}, 1.0, defaultClock);
+    QCOMPARE(tall.size, 1080);
+    QCOMPARE(tall.position, QPoint(0, 40));
+    s.size = 100;
+    s.displays["BOE 0x0A1C"].position = SavedPosition {0, 0, 0};
+    QCOMPARE(::placeOnScreen(s, kLaptop, {kLaptop}, 1.0, defaultClock).position, QPoint(0, 40));
+}
+
+// An area of 400 x 300 at (100, 50).
+void TestDisplayLayout::resizedAboutCentre_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("expected");
+
+    QTest::newRow("grows about its centre")
+        << QRect(200, 100, 100, 100) << QSize(120, 120) << QPoint(190, 90);
+    QTest::newRow("shrinks about its centre")
+        << QRect(200, 100, 100, 100) << QSize(80, 80) << QPoint(210, 110);
+    QTest::newRow("odd growth") << QRect(200, 100, 100, 100) << QSize(111, 111) << QPoint(195, 95);
+    QTest::newRow("odd shrink") << QRect(200, 100, 111, 111) << QSize(100, 100) << QPoint(205, 105);
+    QTest::newRow("a wider face") << QRect(200, 100, 100, 100) << QSize(160, 100)
+                                  << QPoint(170, 100);
+    QTest::newRow("near the right edge, kept inside")
+        << QRect(390, 100, 100, 100) << QSize(150, 150) << QPoint(350, 75);
+    QTest::newRow("near the bottom right corner")
+        << QRect(395, 245, 100, 100) << QSize(140, 140) << QPoint(360, 210);
+    QTest::newRow("in the top left corner")
+        << QRect(100, 50, 100, 100) << QSize(200, 200) << QPoint(100, 50);
+    QTest::newRow("partly off the area comes inside")
+        << QRect(450, 320, 100, 100) << QSize(100, 100) << QPoint(400, 250);
+    QTest::newRow("taller than the area")
+        << QRect(200, 100, 100, 100) << QSize(350, 350) << QPoint(100, 50);
+}
+
+void TestDisplayLayout::resizedAboutCentre()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, expected);
+    const QRect area(100, 50, 400, 300);
+    const QPoint topLeft = ::resizedAboutCentre(frame, size, area);
+    QCOMPARE(topLeft, expected);
+}
+
+void TestDisplayLayout::resizingBackAndForthStaysPut()
+{
+    const QRect area(0, 0, 1920, 1080);
+    QRect frame(800, 400, 100, 100);
+    // Ten wheel steps up and the same down, in sizes that differ by odd and
+    // even amounts.
+    QList<int> sizes {100};
+    for (int i = 0; i < 10; ++i)
+        sizes.append(sizes.last() + sizes.last() / 10 + 1);
+    for (int i = sizes.size() - 2; i >= 0; --i)
+        sizes.append(sizes.at(i));
+    for (int i = 1; i < sizes.size(); ++i) {
+        const QSize size(sizes.at(i), sizes.at(i));
+        frame = QRect(::resizedAboutCentre(frame, size, area), size);
+    }
+    QCOMPARE(frame, QRect(800, 400, 100, 100));
 }
 
 QTEST_GUILESS_MAIN(TestDisplayLayout)
