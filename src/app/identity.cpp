@@ -1,5 +1,6 @@
 #include "app/identity.h"
 
+#include "config/version.h"
 #include "drawing/clockpicture.h"
 #include "glyphs/glyphstyle.h"
 
@@ -14,7 +15,7 @@ void setResourceName()
 void setApplicationIdentity()
 {
     QCoreApplication::setApplicationName(QStringLiteral("horalo-window"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(HORALO_VERSION));
+    QCoreApplication::setApplicationVersion(horaloVersion());
     QGuiApplication::setApplicationDisplayName(QStringLiteral("horalo"));
     installGlyphStyle();
     installHighlight();

@@ -25,6 +25,8 @@ ChannelSlider::ChannelSlider(Channel channel, QWidget *parent)
     setToolTip(channel == Channel::Saturation
                    ? QStringLiteral("Saturation — the wheel's centre-to-rim axis")
                    : QStringLiteral("Brightness"));
+    setAccessibleName(channel == Channel::Saturation ? QStringLiteral("Saturation")
+                                                     : QStringLiteral("Brightness"));
 }
 
 int ChannelSlider::channelValue() const

@@ -43,6 +43,8 @@ ColorButton::ColorButton(const QColor &color, bool alphaChecker, const QString &
     , m_title(title.isEmpty() ? QStringLiteral("Choose a color") : title)
 {
     setToolTip(m_title);
+    // The swatch is all it shows; a screen reader says its title.
+    setAccessibleName(m_title);
     connect(this, &QPushButton::clicked, this, &ColorButton::onClicked);
 }
 

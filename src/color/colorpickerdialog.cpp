@@ -96,6 +96,7 @@ QSpinBox *ColorPickerDialog::createChannelSpinBox(const QString &objectName, con
     spin->setRange(0, kMaxChannel);
     spin->setFixedWidth(kSpinWidth);
     spin->setToolTip(toolTip);
+    spin->setAccessibleName(toolTip);
     connect(spin, &QSpinBox::valueChanged, this, &ColorPickerDialog::onSpinBoxChanged);
     return spin;
 }
@@ -126,7 +127,9 @@ QLayout *ColorPickerDialog::createEntryGrid()
     connect(m_preview, &ColorPreview::revertRequested, this, &ColorPickerDialog::onRevertRequested);
 
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("HTML"), this), 0, 0);
+    auto *htmlLabel = new QLabel(QStringLiteral("HTML"), this);
+    htmlLabel->setBuddy(m_htmlEdit);
+    grid->addWidget(htmlLabel, 0, 0);
     grid->addWidget(m_htmlEdit, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("RGB"), this), 1, 0);
     grid->addLayout(spins, 1, 1);

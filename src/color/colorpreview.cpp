@@ -10,6 +10,7 @@ ColorPreview::ColorPreview(const QColor &startColor, QWidget *parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setToolTip(QStringLiteral("Left half: the colour you started with — click it to go back"));
+    setAccessibleName(QStringLiteral("Color preview"));
 }
 
 void ColorPreview::setNewColor(const QColor &color)

@@ -31,6 +31,7 @@ ColorWheel::ColorWheel(QWidget *parent)
 {
     setCursor(Qt::CrossCursor);
     setFocusPolicy(Qt::ClickFocus);
+    setAccessibleName(QStringLiteral("Hue and saturation wheel"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 

@@ -3,6 +3,7 @@
 // watches to the list and the grips.
 #include "dialogs/manageclocksdialog.h"
 
+#include "dialogs/numberboxenter.h"
 #include "registry/clockmanager.h"
 #include "window/clockwindow.h"
 
@@ -53,6 +54,7 @@ ManageClocksDialog::ManageClocksDialog(ClockManager &manager, ClockWindow *origi
     layout->addWidget(createButtonRow());
 
     createShortcuts();
+    keepEnterInNumberBoxes(this);
 
     // An open Manage clocks window keeps the program alive with no clock up.
     manager.hold();
@@ -84,6 +86,7 @@ void ManageClocksDialog::createTable()
 {
     m_table = new QTableWidget(0, ColumnCount, this);
     m_table->setObjectName(QStringLiteral("table"));
+    m_table->setAccessibleName(QStringLiteral("Clocks"));
     m_table->setHorizontalHeaderLabels({QString(), QStringLiteral("Show"), QStringLiteral("Name"),
                                         QStringLiteral("Set"), QStringLiteral("Top"),
                                         QStringLiteral("Name"), QStringLiteral("Del")});
@@ -91,6 +94,9 @@ void ManageClocksDialog::createTable()
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrows move within the list; Tab and Shift+Tab go on to the rest
+    // of the dialog.
+    m_table->setTabKeyNavigation(false);
     QHeaderView *header = m_table->horizontalHeader();
     for (int column = 0; column < ColumnCount; ++column) {
         header->setSectionResizeMode(

@@ -83,6 +83,14 @@ private:
     QToolButton *createGlyphButton(const QString &objectName, Glyph glyph, Tint tint,
                                    const QString &toolTip);
     QCheckBox *createRowCheckBox(const QString &objectName, const QString &toolTip, bool checked);
+    // The row widgets show a glyph or a bare box: what their tool tip says
+    // is also the name a screen reader gives them.
+    void setToolTipAndName(QWidget *widget, const QString &text);
+    // A screen reader reads the list's cells, not the widgets in them: the
+    // cell holding widget says what the widget is (and a box whether it is
+    // checked).
+    void describeCell(QWidget *widget);
+    void describeCell(int row, int column, const QWidget *widget);
     void setCellWidget(int row, int column, QWidget *widget);
     int rowOf(const QWidget *widget) const;
     QString fileOfRow(int row) const;
@@ -114,6 +122,8 @@ private:
     void hideDropIndicator();
     void endDrag(bool commit);
     void moveClock(int from, int to);
+    // Alt+Up (step -1) and Alt+Down (+1) on the list.
+    void moveCurrentClock(int step);
 
     // Editing (manageclocksedit.cpp).
     void onRenameClicked(QAbstractButton *button);

@@ -139,6 +139,20 @@ void ManageClocksDialog::endDrag(bool commit)
     }
 }
 
+void ManageClocksDialog::moveCurrentClock(int step)
+{
+    // The keyboard's way of dragging the grip, one row at a time, by the
+    // grip's rules: the default clock stays first.
+    const int row = m_table->currentRow();
+    if (m_dragRow >= 0 || row < 0 || row >= m_table->rowCount() || isDefaultRow(row))
+        return;
+    const int dropIndex = step < 0 ? row - 1 : row + 2;
+    if (dropIndex < firstMovableRow(rowFiles()) || dropIndex > m_table->rowCount()
+        || !isRealMove(row, dropIndex))
+        return;
+    moveClock(row, dropIndex);
+}
+
 void ManageClocksDialog::moveClock(int from, int to)
 {
     if (!m_manager || from < 0 || from >= m_table->rowCount())

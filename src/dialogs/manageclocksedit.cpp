@@ -61,6 +61,8 @@ void ManageClocksDialog::startRename(int row)
     m_table->setCurrentItem(item);
     m_table->scrollToItem(item);
     m_table->editItem(item);
+    if (QWidget *editor = m_table->indexWidget(m_table->indexFromItem(item)))
+        editor->setAccessibleName(QStringLiteral("Name"));
 }
 
 void ManageClocksDialog::setRowEditing(int row, bool editing)
@@ -73,19 +75,20 @@ void ManageClocksDialog::setRowEditing(int row, bool editing)
     if (auto *rename = rowWidget<QToolButton>(row, RenameColumn)) {
         rename->setIcon(editing ? glyphIcon(Glyph::Save, Tint::Green)
                                 : glyphIcon(Glyph::Edit, Tint::Neutral));
-        rename->setToolTip(editing ? QStringLiteral("Save (Enter)") : QStringLiteral("Rename"));
+        setToolTipAndName(rename,
+                          editing ? QStringLiteral("Save (Enter)") : QStringLiteral("Rename"));
     }
     if (auto *remove = rowWidget<QToolButton>(row, DeleteColumn)) {
         // Exactly one of cancelling and deleting is connected at a time.
         disconnect(remove, &QToolButton::clicked, this, nullptr);
         if (editing) {
             remove->setIcon(glyphIcon(Glyph::Close, Tint::Red));
-            remove->setToolTip(QStringLiteral("Cancel (Esc)"));
+            setToolTipAndName(remove, QStringLiteral("Cancel (Esc)"));
             remove->setEnabled(true);
             connect(remove, &QToolButton::clicked, this, &ManageClocksDialog::onCancelClicked);
         } else {
             remove->setIcon(glyphIcon(Glyph::Trash, Tint::Red));
-            remove->setToolTip(QStringLiteral("Delete"));
+            setToolTipAndName(remove, QStringLiteral("Delete"));
             remove->setEnabled(fileOfRow(row) != QLatin1String(kDefaultConfigFile));
             connect(remove, &QToolButton::clicked, this,
                     [this, remove] { onDeleteClicked(remove); });

@@ -32,8 +32,45 @@ QToolButton *ManageClocksDialog::createGlyphButton(const QString &objectName, Gl
     button->setIconSize(QSize(kGlyphSize, kGlyphSize));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setToolTip(toolTip);
+    setToolTipAndName(button, toolTip);
     return button;
+}
+
+void ManageClocksDialog::setToolTipAndName(QWidget *widget, const QString &text)
+{
+    widget->setToolTip(text);
+    widget->setAccessibleName(text);
+    // One not yet in the list is described when it is put there.
+    if (widget->parentWidget())
+        describeCell(widget);
+}
+
+void ManageClocksDialog::describeCell(QWidget *widget)
+{
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        for (int column = 0; column < ColumnCount; ++column) {
+            const QWidget *cell = m_table->cellWidget(row, column);
+            if (cell && cell->isAncestorOf(widget)) {
+                describeCell(row, column, widget);
+                return;
+            }
+        }
+    }
+}
+
+void ManageClocksDialog::describeCell(int row, int column, const QWidget *widget)
+{
+    QTableWidgetItem *item = m_table->item(row, column);
+    if (!item) {
+        // Shows nothing itself: the widget is drawn over it.
+        item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        m_table->setItem(row, column, item);
+    }
+    QString text = widget->accessibleName();
+    if (const auto *box = qobject_cast<const QCheckBox *>(widget))
+        text += box->isChecked() ? QStringLiteral(", checked") : QStringLiteral(", not checked");
+    item->setData(Qt::AccessibleTextRole, text);
 }
 
 QCheckBox *ManageClocksDialog::createRowCheckBox(const QString &objectName, const QString &toolTip,
@@ -41,11 +78,12 @@ QCheckBox *ManageClocksDialog::createRowCheckBox(const QString &objectName, cons
 {
     auto *box = new QCheckBox;
     box->setObjectName(objectName);
-    box->setToolTip(toolTip);
+    setToolTipAndName(box, toolTip);
     box->setChecked(checked);
     // Like the row buttons: the keyboard stays with the list, whose Space
     // toggles the current row's Show box.
     box->setFocusPolicy(Qt::NoFocus);
+    connect(box, &QCheckBox::toggled, this, [this, box] { describeCell(box); });
     return box;
 }
 
@@ -59,6 +97,7 @@ void ManageClocksDialog::setCellWidget(int row, int column, QWidget *widget)
     layout->addWidget(widget);
     layout->addStretch();
     m_table->setCellWidget(row, column, container);
+    describeCell(row, column, widget);
 }
 
 QWidget *ManageClocksDialog::cellContainer(int row, int column) const
@@ -84,7 +123,7 @@ void ManageClocksDialog::appendRow(const QString &file, const QString &name, boo
                           QStringLiteral("Drag to move this clock up or down the list"));
     if (isDefault) {
         grip->setEnabled(false);
-        grip->setToolTip(QStringLiteral("The default clock stays at the top of the list"));
+        setToolTipAndName(grip, QStringLiteral("The default clock stays at the top of the list"));
     } else {
         grip->setCursor(Qt::OpenHandCursor);
         grip->installEventFilter(this);
@@ -128,7 +167,7 @@ void ManageClocksDialog::appendRow(const QString &file, const QString &name, boo
                                             QStringLiteral("Delete"));
     if (isDefault) {
         remove->setEnabled(false);
-        remove->setToolTip(QStringLiteral("The default clock cannot be deleted"));
+        setToolTipAndName(remove, QStringLiteral("The default clock cannot be deleted"));
     }
     connect(remove, &QToolButton::clicked, this, [this, remove] { onDeleteClicked(remove); });
     remove->installEventFilter(this);
@@ -207,6 +246,10 @@ void ManageClocksDialog::rebuild()
         if (hadCurrent && keptRow < 0 && file == currentFile)
             keptRow = row;
     }
+    // The keyboard stays on its clock; when that clock is gone, on the row
+    // that took its place, so there is always a current row to act on.
+    if (keptRow < 0 && hadCurrent && m_table->rowCount() > 0)
+        keptRow = std::min(currentRow, m_table->rowCount() - 1);
     if (keptRow >= 0)
         m_table->setCurrentCell(keptRow, NameColumn);
     m_table->verticalScrollBar()->setValue(scroll);
@@ -256,6 +299,7 @@ void ManageClocksDialog::syncShowBoxes()
             continue;
         const QSignalBlocker blocker(box);
         box->setChecked(m_manager->isOpen(entryPath(file)));
+        describeCell(row, ShowColumn, box);
     }
 }
 
@@ -265,6 +309,7 @@ void ManageClocksDialog::syncOnTopBoxes()
         if (QCheckBox *box = rowWidget<QCheckBox>(row, OnTopColumn)) {
             const QSignalBlocker blocker(box);
             box->setChecked(clockOnTop(fileOfRow(row)));
+            describeCell(row, OnTopColumn, box);
         }
     }
 }
@@ -323,7 +368,14 @@ void ManageClocksDialog::openRowSettings(int row)
 bool ManageClocksDialog::onTableKey(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (isEditingName() || modifiers != Qt::NoModifier)
+    if (isEditingName())
+        return false;
+    if (modifiers == Qt::AltModifier
+        && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        moveCurrentClock(event->key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
+    if (modifiers != Qt::NoModifier)
         return false;
     const int row = m_table->currentRow();
     switch (event->key()) {

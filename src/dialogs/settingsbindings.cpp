@@ -117,3 +117,16 @@ void readBoundControls(const QWidget *root, ClockSettings &settings)
         }
     }
 }
+
+void copyDialogFields(const ClockSettings &from, ClockSettings &to)
+{
+    for (const ControlBinding &binding : controlBindings())
+        std::visit([&from, &to](auto field) { to.*field = from.*field; }, binding.field);
+    to.face_svg = from.face_svg;
+    to.face_default = from.face_default;
+    to.face_recolor = from.face_recolor;
+    to.face_color = from.face_color;
+    to.face_spin = from.face_spin;
+    to.minute_color = from.minute_color;
+    to.center = from.center;
+}

@@ -32,3 +32,9 @@ QWidget *boundControl(const QWidget *root, const ControlBinding &binding);
 void writeBoundControls(const QWidget *root, const ClockSettings &settings, bool withMotion);
 // Copies every bound control's value into settings.
 void readBoundControls(const QWidget *root, ClockSettings &settings);
+
+// Copies from `from` onto `to` every field the settings dialog edits: the
+// bound controls' fields and those it keeps itself (the face, its colour and
+// spin, the minute hand's colour, the pivot). Whatever else a clock keeps
+// (where it stands, always on top) is changed elsewhere and left alone.
+void copyDialogFields(const ClockSettings &from, ClockSettings &to);

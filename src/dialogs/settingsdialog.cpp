@@ -4,6 +4,7 @@
 
 #include "color/colorbutton.h"
 #include "config/paths.h"
+#include "dialogs/numberboxenter.h"
 #include "dialogs/settingsbindings.h"
 #include "dialogs/timezonebox.h"
 #include "settings/colortext.h"
@@ -67,6 +68,8 @@ SettingsDialog::SettingsDialog(ClockWindow *clock)
     m_minuteMarkMemory = m_minuteMarkSlider->value() > 0 ? m_minuteMarkSlider->value() : 100;
 
     connectControls();
+    // Enter in a number box takes its value; elsewhere it still means Save.
+    keepEnterInNumberBoxes(this);
     updateEnablement();
     refreshPivot();
     m_live = true;
@@ -75,6 +78,11 @@ SettingsDialog::SettingsDialog(ClockWindow *clock)
     m_sizeSlider->setFocus();
 
     clock->attachSettingsDialog(this);
+    clock->installEventFilter(this);
+    connect(m_sizeSlider, &QSlider::sliderReleased, this, [this] {
+        if (m_followAfterDrag)
+            followClock();
+    });
     connect(clock, &ClockWindow::renamed, this, &SettingsDialog::refreshTitle);
     connect(clock, &ClockWindow::pivotChanged, this, &SettingsDialog::refreshPivot);
     connect(clock, &ClockWindow::sizeWheeled, this, &SettingsDialog::nudgeSize);
@@ -90,15 +98,11 @@ void SettingsDialog::onFinished(int result)
         m_clock->saveNow();
         return;
     }
-    // Undo the preview. Where the clock stands is not the dialog's to undo:
-    // it stays where it was put meanwhile.
-    const ClockSettings now = m_clock->settings();
-    ClockSettings restored = m_snapshot;
-    restored.x = now.x;
-    restored.y = now.y;
-    restored.displays = now.displays;
-    restored.layout_screen = now.layout_screen;
-    restored.last_display = now.last_display;
+    // Undo the preview, and only that: what was changed elsewhere meanwhile
+    // (where the clock stands, always on top from its menu or Manage clocks)
+    // is not the dialog's to undo.
+    ClockSettings restored = m_clock->settings();
+    copyDialogFields(m_snapshot, restored);
     m_clock->applySettings(restored);
     m_clock->scheduleSave();
 }

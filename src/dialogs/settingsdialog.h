@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class ClockWindow;
 class ColorButton;
 class QAbstractButton;
@@ -50,10 +52,15 @@ public:
 
     // Opens the settings dialog of clock beside it, raised and active.
     static void open(ClockWindow *clock);
+    // Puts the dialog beside its clock, on the clock's screen.
+    void placeBesideClock();
 
     // The face reference the dialog stands for: the chosen image, else the
     // last preset's face, else the face the clock shows.
     QString faceSource() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Building (settingsdialoglayout.cpp, settingsdialogtabs.cpp).
@@ -72,6 +79,9 @@ private:
     void fitToScreen();
 
     void onFinished(int result);
+    // Placed beside the clock again after the clock's size changed, unless
+    // the user has moved the dialog since it was placed.
+    void followClock();
 
     // The live preview (settingsdialog.cpp).
     void writeControls(const ClockSettings &record, bool withMotion);
@@ -108,6 +118,9 @@ private:
     int m_minuteMarkMemory = 100;
     bool m_lastRecolor = true;
     bool m_live = false;
+    std::optional<QPoint> m_placedAt; // where the dialog was last put beside the clock
+    bool m_followPending = false;
+    bool m_followAfterDrag = false;
 
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -68,26 +69,57 @@ private:
 void SettingsDialog::open(ClockWindow *clock)
 {
     auto *dialog = new SettingsDialog(clock);
-    QScreen *screen = QGuiApplication::screenAt(clock->frameGeometry().center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const auto place = [clock, dialog, screen] {
-        if (screen) {
-            dialog->move(dialogBesideClock(clock->frameGeometry(), dialog->frameGeometry().size(),
-                                           screen->availableGeometry()));
-        }
-    };
     // Placed before it is shown, so the window manager puts its frame there,
     // and again once its frame is known.
-    place();
+    dialog->placeBesideClock();
     const QSize unframed = dialog->frameGeometry().size();
     dialog->show();
     if (dialog->frameGeometry().size() != unframed)
-        place();
+        dialog->placeBesideClock();
     else
-        new PlaceWhenFramed(dialog, place);
+        new PlaceWhenFramed(dialog, [dialog] { dialog->placeBesideClock(); });
     dialog->raise();
     dialog->activateWindow();
+}
+
+void SettingsDialog::placeBesideClock()
+{
+    QScreen *screen = QGuiApplication::screenAt(m_clock->frameGeometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    move(dialogBesideClock(m_clock->frameGeometry(), frameGeometry().size(),
+                           screen->availableGeometry()));
+    m_placedAt = pos();
+}
+
+void SettingsDialog::followClock()
+{
+    m_followPending = false;
+    // Dragging the size slider resizes the clock; moving the slider away
+    // from the pointer meanwhile would move the value too. Once it is let go.
+    if (m_sizeSlider->isSliderDown()) {
+        m_followAfterDrag = true;
+        return;
+    }
+    m_followAfterDrag = false;
+    // A dialog the user has put somewhere stays there.
+    if (!isVisible() || !m_placedAt || pos() != *m_placedAt)
+        return;
+    placeBesideClock();
+}
+
+bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // A clock that changes its size (the wheel, this dialog, a preset) may
+    // now cover the dialog or stand apart from it: the dialog follows, on
+    // the next turn, once the clock has settled where it goes.
+    if (watched == m_clock && event->type() == QEvent::Resize && !m_followPending) {
+        m_followPending = true;
+        QTimer::singleShot(0, this, &SettingsDialog::followClock);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void SettingsDialog::createControls()
@@ -104,6 +136,7 @@ void SettingsDialog::createControls()
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("tabs"));
+    m_tabs->setAccessibleName(QStringLiteral("Clock settings"));
     m_tabs->addTab(createFaceTab(), QStringLiteral("Face"));
     m_tabs->addTab(createHandsTab(), QStringLiteral("Hands"));
     m_tabs->addTab(createMarksTab(), QStringLiteral("Marks"));
@@ -113,6 +146,9 @@ void SettingsDialog::createControls()
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("scroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The keyboard goes from control to control (the area scrolls to show
+    // each), never to the area itself, which shows nothing of its own.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidgetResizable(true);
@@ -143,6 +179,8 @@ QWidget *SettingsDialog::createPresetsGroup()
         button->setIconSize(QSize(kPresetPictureSize, kPresetPictureSize));
         button->setAutoRaise(false);
         button->setToolTip(preset.name + QStringLiteral(" — ") + preset.description);
+        // Only a picture shows; a screen reader says the name and then the tool tip.
+        button->setAccessibleName(preset.name);
         connect(button, &QToolButton::clicked, this,
                 [this, i, button] { onPresetClicked(facePresets().at(i), button); });
         grid->addWidget(button, i / kPresetsPerRow, i % kPresetsPerRow);

@@ -7,6 +7,7 @@
 #include "dialogs/timezonebox.h"
 #include "window/clockwindow.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,10 +21,13 @@
 
 namespace {
 
-QLabel *rowLabel(const QString &text)
+// A row's label; it names its buddy to a screen reader.
+QLabel *rowLabel(const QString &text, QWidget *buddy = nullptr)
 {
     auto *label = new QLabel(text);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (buddy)
+        label->setBuddy(buddy);
     return label;
 }
 
@@ -65,9 +69,8 @@ int sliderStep(int minimum, int maximum)
 QSlider *SettingsDialog::sliderRow(QGridLayout *grid, int row, const QString &label,
                                    const char *name, int minimum, int maximum, bool middleLabel)
 {
-    grid->addWidget(rowLabel(label), row, 0);
-
     auto *slider = new QSlider(Qt::Horizontal);
+    grid->addWidget(rowLabel(label, slider), row, 0);
     slider->setObjectName(QLatin1String(name));
     slider->setRange(minimum, maximum);
     slider->setMinimumWidth(240);
@@ -77,6 +80,8 @@ QSlider *SettingsDialog::sliderRow(QGridLayout *grid, int row, const QString &la
 
     auto *readout = new Readout;
     readout->setObjectName(QLatin1String(name) + QStringLiteral("_readout"));
+    // The label is the slider's; the number box beside it goes by the same name.
+    readout->setAccessibleName(label);
     readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     readout->setKeyboardTracking(false);
     readout->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
@@ -159,11 +164,13 @@ QWidget *SettingsDialog::createFaceTab()
     imageRow->setSpacing(6);
     imageRow->addWidget(m_imageEdit, 1);
     imageRow->addWidget(m_browseButton);
-    grid->addWidget(rowLabel(QStringLiteral("Image")), 1, 0);
+    grid->addWidget(rowLabel(QStringLiteral("Image"), m_imageEdit), 1, 0);
     grid->addLayout(imageRow, 1, 1);
 
     m_coloringCombo = new QComboBox;
     m_coloringCombo->setObjectName(QStringLiteral("face_recolor"));
+    m_coloringCombo->setAccessibleName(QStringLiteral("Coloring"));
+    m_coloringCombo->view()->setAccessibleName(QStringLiteral("Coloring"));
     m_coloringCombo->addItem(QStringLiteral("Recolor"), true);
     m_coloringCombo->addItem(QStringLiteral("Original"), false);
     m_coloringCombo->setToolTip(QStringLiteral(
@@ -171,7 +178,7 @@ QWidget *SettingsDialog::createFaceTab()
         "comes out in your colors with its shading intact.\n\nOriginal draws the file exactly as "
         "it was authored, which suits a picture that already has colors of its own. The face and "
         "wire colors then do not apply; the hands and marks still do."));
-    grid->addWidget(rowLabel(QStringLiteral("Coloring")), 2, 0);
+    grid->addWidget(rowLabel(QStringLiteral("Coloring"), m_coloringCombo), 2, 0);
     grid->addLayout(controlRow(8, {m_coloringCombo}), 2, 1);
 
     m_faceButton = colorButton("face_color", QStringLiteral("Face color"), true);
@@ -184,7 +191,7 @@ QWidget *SettingsDialog::createFaceTab()
             "built around the color, and chosen, it is that one color and its shades."));
     m_faceCycle = pushButton("faceCycle", QStringLiteral("Cycle"));
     m_faceCycle->setToolTip(QStringLiteral("Roll another color"));
-    grid->addWidget(rowLabel(QStringLiteral("Face color")), 3, 0);
+    grid->addWidget(rowLabel(QStringLiteral("Face color"), m_faceButton), 3, 0);
     grid->addLayout(controlRow(8, {m_faceButton, m_faceRandom, m_faceCycle}), 3, 1);
 
     m_wireButton = colorButton("wire_color", QStringLiteral("Wire color"));
@@ -195,7 +202,7 @@ QWidget *SettingsDialog::createFaceTab()
                        "rather than wandering into the middle."));
     m_wireCycle = pushButton("wireCycle", QStringLiteral("Cycle"));
     m_wireCycle->setToolTip(QStringLiteral("Roll another color"));
-    grid->addWidget(rowLabel(QStringLiteral("Wire color")), 4, 0);
+    grid->addWidget(rowLabel(QStringLiteral("Wire color"), m_wireButton), 4, 0);
     grid->addLayout(controlRow(8, {m_wireButton, m_wireRandom, m_wireCycle}), 4, 1);
 
     m_regenBox = checkBox(
@@ -210,7 +217,7 @@ QWidget *SettingsDialog::createFaceTab()
     m_regenMinutes->setRange(1, 999);
     m_regenMinutes->setSuffix(QStringLiteral(" min"));
     m_regenMinutes->setToolTip(QStringLiteral("How long each face is kept, in minutes"));
-    grid->addWidget(rowLabel(QStringLiteral("Regenerate")), 5, 0);
+    grid->addWidget(rowLabel(QStringLiteral("Regenerate"), m_regenMinutes), 5, 0);
     grid->addLayout(controlRow(8, {m_regenBox, m_regenMinutes}), 5, 1);
 
     m_spinSlider = sliderRow(grid, 6, QStringLiteral("Spin (%)"), "face_spin", 0, 100, false);
@@ -254,23 +261,23 @@ QWidget *SettingsDialog::createHandsTab()
     m_secondButton = colorButton("second_color", QStringLiteral("Second hand color"));
     m_secondEnabled =
         checkBox("show_second", QStringLiteral("enabled"), QStringLiteral("Draw the second hand"));
-    grid->addWidget(rowLabel(QStringLiteral("Second")), 2, 0);
+    grid->addWidget(rowLabel(QStringLiteral("Second"), m_secondButton), 2, 0);
     grid->addLayout(controlRow(8, {m_secondButton, m_secondEnabled}), 2, 1);
 
     m_hourButton = colorButton("hour_color", QStringLiteral("Hour hand color"));
-    grid->addWidget(rowLabel(QStringLiteral("Hour")), 3, 0);
+    grid->addWidget(rowLabel(QStringLiteral("Hour"), m_hourButton), 3, 0);
     grid->addLayout(controlRow(8, {m_hourButton}), 3, 1);
 
     m_minuteButton = colorButton("minute_color", QStringLiteral("Minute hand color"));
     m_sameAsHour = checkBox("minute_same_as_hour", QStringLiteral("same as hour"));
-    grid->addWidget(rowLabel(QStringLiteral("Minute")), 4, 0);
+    grid->addWidget(rowLabel(QStringLiteral("Minute"), m_minuteButton), 4, 0);
     grid->addLayout(controlRow(8, {m_minuteButton, m_sameAsHour}), 4, 1);
 
     m_pickButton = pushButton("pickOnClock", QStringLiteral("Pick on clock…"));
     m_pickButton->setToolTip(QStringLiteral(
         "Drag on the clock face, or use the arrow keys to move the pivot a pixel at a time (hold "
         "Shift for 10). Enter accepts, Esc cancels."));
-    grid->addWidget(rowLabel(QStringLiteral("Location")), 5, 0);
+    grid->addWidget(rowLabel(QStringLiteral("Location"), m_pickButton), 5, 0);
     grid->addLayout(controlRow(8, {m_pickButton}), 5, 1);
 
     m_centerBox = checkBox("center", QStringLiteral("center on image"));
@@ -279,17 +286,22 @@ QWidget *SettingsDialog::createHandsTab()
     m_locationLabel = new QLabel;
     m_locationLabel->setObjectName(QStringLiteral("location"));
     m_locationLabel->setTextFormat(Qt::RichText);
-    grid->addWidget(rowLabel(QStringLiteral("Current location:")), 7, 0);
+    grid->addWidget(rowLabel(QStringLiteral("Current location:"), m_locationLabel), 7, 0);
     grid->addWidget(m_locationLabel, 7, 1);
 
     m_zoneBox = new TimeZoneBox;
     m_zoneBox->setObjectName(QStringLiteral("time_zone"));
+    // A list box's own name would be the entry it shows; the row's label
+    // names it, and its text field.
+    m_zoneBox->setAccessibleName(QStringLiteral("Time zone"));
+    m_zoneBox->lineEdit()->setAccessibleName(QStringLiteral("Time zone"));
+    m_zoneBox->view()->setAccessibleName(QStringLiteral("Time zones"));
     m_zoneBox->setToolTip(QStringLiteral(
         "The time this clock tells: the computer's own, or that of any city in the world, "
         "daylight saving included.\n\nType any part of a name to narrow the list, such as "
         "\"tokyo\" or \"America/\". The clock changes once the text names a zone; a name it "
         "does not know is never applied."));
-    grid->addWidget(rowLabel(QStringLiteral("Time zone")), 8, 0);
+    grid->addWidget(rowLabel(QStringLiteral("Time zone"), m_zoneBox), 8, 0);
     grid->addLayout(controlRow(8, {m_zoneBox}), 8, 1);
 
     m_zoneLabel = checkBox("zone_label", QStringLiteral("show city on the dial"),
@@ -314,7 +326,7 @@ QWidget *SettingsDialog::createMarksTab()
     m_hourMarkButton = colorButton("hour_mark_color", QStringLiteral("Hour mark color"));
     m_hourMarksEnabled = checkBox("hourMarksEnabled", QStringLiteral("enabled"),
                                   QStringLiteral("Draw the hour marks"));
-    grid->addWidget(rowLabel(QStringLiteral("Hour")), 1, 0);
+    grid->addWidget(rowLabel(QStringLiteral("Hour"), m_hourMarkButton), 1, 0);
     grid->addLayout(controlRow(8, {m_hourMarkButton, m_hourMarksEnabled}), 1, 1);
 
     m_markSlider =
@@ -325,7 +337,7 @@ QWidget *SettingsDialog::createMarksTab()
     m_minuteMarkButton = colorButton("minute_mark_color", QStringLiteral("Minute mark color"));
     m_minuteMarksEnabled = checkBox("minuteMarksEnabled", QStringLiteral("enabled"),
                                     QStringLiteral("Draw the minute marks"));
-    grid->addWidget(rowLabel(QStringLiteral("Minute")), 4, 0);
+    grid->addWidget(rowLabel(QStringLiteral("Minute"), m_minuteMarkButton), 4, 0);
     grid->addLayout(controlRow(8, {m_minuteMarkButton, m_minuteMarksEnabled}), 4, 1);
 
     m_minuteMarkSlider = sliderRow(grid, 5, QStringLiteral("Minute mark size (%)"),

@@ -6,6 +6,7 @@
 #include "settings/clocksettingsfile.h"
 #include "settings/colorroll.h"
 #include "settings/facereference.h"
+#include "window/clockwindowaccessible.h"
 #include "window/clockwindowhost.h"
 #include "window/displaylayout.h"
 #include "window/showingdesktop.h"
@@ -83,6 +84,7 @@ ClockWindow::ClockWindow(const QString &configPath, ClockWindowHost *host)
     m_settings = loadClockSettings(m_configPath);
     m_clockTime.setZone(m_settings.time_zone);
     m_zoneLabel = zoneLabelText(m_settings);
+    installClockWindowAccessibility();
     refreshTitle();
     setWindowIcon(QIcon(QPixmap::fromImage(iconImage(256))));
 
@@ -216,7 +218,10 @@ void ClockWindow::setConfigPath(const QString &path)
 
 void ClockWindow::refreshTitle()
 {
-    setWindowTitle(clockWindowTitle(m_configPath, m_host->clockName(m_configPath)));
+    const QString name = m_host->clockName(m_configPath);
+    setWindowTitle(clockWindowTitle(m_configPath, name));
+    // A screen reader names the clock as the list of clocks does.
+    setAccessibleName(name);
     emit renamed();
 }
 

@@ -1,5 +1,6 @@
 #include "window/helpabout.h"
 
+#include "config/version.h"
 #include "drawing/clockpicture.h"
 #include "glyphs/glyphs.h"
 
@@ -183,7 +184,9 @@ QMessageBox *showAboutBox(QWidget *parent, const QString &fontPath)
     box->setWindowTitle(QStringLiteral("About horalo"));
     box->setIconPixmap(iconPixmap(kIconSize, ratioOf(parent)));
     box->setTextFormat(Qt::RichText);
-    box->setText(QStringLiteral("<b>horalo</b>"));
+    // The version stands under the name.
+    box->setText(
+        QStringLiteral("<b>horalo</b><br>version %1").arg(horaloVersion().toHtmlEscaped()));
     box->setInformativeText(aboutText(isDarkPalette()));
     dressSupportLabels(box);
     box->setStandardButtons(QMessageBox::Ok);

@@ -95,6 +95,8 @@ private slots:
     void cancelRestoresTheSnapshot_data();
     void cancelRestoresTheSnapshot();
     void cancelKeepsWhereTheClockWasPut();
+    void cancelKeepsAlwaysOnTopSetElsewhere_data();
+    void cancelKeepsAlwaysOnTopSetElsewhere();
     void saveWritesAtOnce();
     void entryPointsOpenOneDialog_data();
     void entryPointsOpenOneDialog();
@@ -331,6 +333,44 @@ void TestSettingsDialog::cancelKeepsWhereTheClockWasPut()
     QCOMPARE(f.clock->settings().y.value_or(0), 180);
     QTRY_COMPARE(loadClockSettings(f.path).x.value_or(0), 330);
     QCOMPARE(loadClockSettings(f.path).size, 200);
+}
+
+void TestSettingsDialog::cancelKeepsAlwaysOnTopSetElsewhere_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("onTop"); // as the clock starts
+    QTest::newRow("menu, off") << "menu" << true;
+    QTest::newRow("menu, on") << "menu" << false;
+    // Manage clocks' Top box sets it on the open clock.
+    QTest::newRow("Manage clocks, off") << "manage" << true;
+    QTest::newRow("Manage clocks, on") << "manage" << false;
+}
+
+void TestSettingsDialog::cancelKeepsAlwaysOnTopSetElsewhere()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, onTop);
+    SettingsFixture f(QByteArrayLiteral(R"({"size": 200, "x": 100, "y": 100, "always_on_top": )")
+                      + (onTop ? "true" : "false") + "}");
+    QCOMPARE(f.clock->settings().always_on_top, onTop);
+    changeControl(f.slider("hand_scale"), 170); // the dialog's own change
+    if (where == "menu") {
+        QAction *action =
+            f.clock->menu()->findChild<QAction *>(QStringLiteral("alwaysOnTopAction"));
+        QVERIFY(action);
+        action->trigger();
+    } else {
+        f.clock->setAlwaysOnTop(!onTop);
+    }
+    QCOMPARE(f.clock->settings().always_on_top, !onTop);
+    changeControl(f.slider("hand_scale"), 180); // the dialog keeps it too
+
+    f.dialog->reject();
+    QCOMPARE(f.clock->settings().hand_scale, 100);
+    QCOMPARE(f.clock->settings().always_on_top, !onTop);
+    QCOMPARE(f.clock->windowFlags().testFlag(Qt::WindowStaysOnTopHint), !onTop);
+    QTRY_COMPARE(loadClockSettings(f.path).always_on_top, !onTop);
+    QCOMPARE(loadClockSettings(f.path).hand_scale, 100);
 }
 
 void TestSettingsDialog::saveWritesAtOnce()

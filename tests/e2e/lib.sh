@@ -209,3 +209,19 @@ window_middle() {
         | awk '/Position/ {split($2, p, ",")} /Geometry/ {split($2, s, "x")}
                END {print p[1] + int(s[1] / 2), p[2] + int(s[2] / 2)}'
 }
+
+# The frame extents the window manager put around window $1, as "left right
+# top bottom"; empty until it has framed it.
+frame_extents() {
+    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = \(.*\)/\1/p' | tr -d ,
+}
+is_framed() { [ -n "$(frame_extents "$1")" ]; }
+# "left top right bottom" of window $1's frame on the screen (right and
+# bottom one past the frame).
+frame_geometry() {
+    local x y w h l r t b
+    read -r x y w h <<<"$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4}
+        /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')"
+    read -r l r t b <<<"$(frame_extents "$1")"
+    echo "$((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))"
+}

@@ -21,19 +21,6 @@ clock_width() {
 dialog_window() {
     xdotool search --onlyvisible --name "^Clock Settings — $1" 2>/dev/null | head -n1
 }
-# "left top right bottom" of a window's frame on the screen (right and
-# bottom one past the frame), once the window manager has framed it.
-frame_extents() {
-    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = \(.*\)/\1/p' | tr -d ,
-}
-is_framed() { [ -n "$(frame_extents "$1")" ]; }
-frame_geometry() {
-    local x y w h l r t b
-    read -r x y w h <<<"$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4}
-        /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')"
-    read -r l r t b <<<"$(frame_extents "$1")"
-    echo "$((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))"
-}
 file_size() {
     sed -n 's/^    "size": \([0-9]*\),\?$/\1/p' "$config"
 }

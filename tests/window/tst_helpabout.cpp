@@ -133,7 +133,11 @@ void TestHelpAbout::aboutBox()
     QVERIFY(box->isVisible());
     QVERIFY(!box->isModal());
     QCOMPARE(box->windowTitle(), QStringLiteral("About horalo"));
-    QCOMPARE(box->text(), QStringLiteral("<b>horalo</b>"));
+    // The project's version, under the name.
+    QCOMPARE(box->text(), QStringLiteral("<b>horalo</b><br>version " HORALO_PROJECT_VERSION));
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"))
+                .match(QStringLiteral(HORALO_PROJECT_VERSION))
+                .hasMatch());
     QCOMPARE(box->standardButtons(), QMessageBox::Ok);
     QCOMPARE(static_cast<QAbstractButton *>(box->defaultButton()), box->button(QMessageBox::Ok));
     QCOMPARE(box->iconPixmap().deviceIndependentSize(), QSizeF(96, 96));
